@@ -1,0 +1,62 @@
+// Runs a built program as a child process behind pipes, the way a user or a
+// driving program meets it, with a time bound so that a hang fails a test
+// instead of stopping the suite.
+#ifndef CHILD_PROCESS_HPP
+#define CHILD_PROCESS_HPP
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct ProgramRun {
+    std::string out;      // all that the program wrote on standard output
+    std::string err;      // all that it wrote on standard error
+    int exit_status = -1; // its exit status, or -1 if it did not exit by itself
+    bool timed_out = false;
+};
+
+class ChildProcess
+{
+  public:
+    static constexpr std::chrono::seconds default_timeout{10};
+
+    ChildProcess(const std::string &path, const std::vector<std::string> &args = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    // Writes the bytes to the program's standard input.
+    void write(const std::string &bytes);
+
+    // Waits until the output that has arrived since the last call ends with
+    // `ending`, or until the time runs out or the output ends, and returns it.
+    std::string read_until(const std::string &ending,
+                           std::chrono::milliseconds timeout = default_timeout);
+
+    // Closes standard input, waits for the program to end (killing it when
+    // the time runs out) and returns the whole of its output.
+    ProgramRun finish(std::chrono::milliseconds timeout = default_timeout);
+
+  private:
+    // Moves bytes between the pipes until `done` holds, the output has ended
+    // or the deadline has passed.
+    template <typename Done> void pump(std::chrono::steady_clock::time_point deadline, Done done);
+    void close_input();
+
+    pid_t pid_ = -1;
+    int in_fd_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+    std::string pending_input_;
+    std::string out_;
+    std::string err_;
+    std::string::size_type out_read_ = 0;
+};
+
+// Runs the program with `input` as the whole of its standard input.
+ProgramRun run_program(const std::string &path, const std::string &input,
+                       const std::vector<std::string> &args = {});
+
+#endif

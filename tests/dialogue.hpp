@@ -1,0 +1,45 @@
+// Tables of dialogues: bytes typed in, exact bytes expected out.
+#ifndef DIALOGUE_HPP
+#define DIALOGUE_HPP
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.hpp"
+
+struct DialogueCase {
+    const char *name; // names the generated test: letters, digits and _ only
+    std::string input;
+    std::string output;
+};
+
+inline void
+PrintTo(const DialogueCase &dialogue, std::ostream *os)
+{
+    *os << dialogue.name;
+}
+
+inline std::string
+dialogue_name(const testing::TestParamInfo<DialogueCase> &info)
+{
+    return info.param.name;
+}
+
+// Runs the program on `input` and checks that it wrote exactly `expected` to
+// standard output, nothing to standard error, and exited with status 0.
+inline void
+expect_dialogue(const std::string &program, const std::string &input, const std::string &expected,
+                const std::vector<std::string> &args = {})
+{
+    ProgramRun run = run_program(program, input, args);
+    EXPECT_FALSE(run.timed_out) << "no end within the time bound; input: "
+                                << testing::PrintToString(input);
+    EXPECT_EQ(run.out, expected) << "input: " << testing::PrintToString(input);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+#endif

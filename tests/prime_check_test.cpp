@@ -1,0 +1,143 @@
+#include <climits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "child_process.hpp"
+#include "dialogue.hpp"
+#include "is_prime.hpp"
+
+namespace
+{
+
+const std::string prompt = "Adja meg a szamot: ";
+const std::string unreadable = "\nHibas beolvasas!";
+const std::string negative = "Pozitiv szamot adjon meg!";
+const std::string prime = "Az adott szam prim.";
+const std::string not_prime = "Az adott szam nem prim.";
+
+class PrimeDialogue : public testing::TestWithParam<DialogueCase>
+{
+};
+
+TEST_P(PrimeDialogue, WritesExactlyTheseBytes)
+{
+    expect_dialogue(PRIME_CHECK_PATH, GetParam().input, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, PrimeDialogue,
+    testing::Values(DialogueCase{"two", "2\n", prompt + prime},
+                    DialogueCase{"four", "4\n", prompt + not_prime},
+                    DialogueCase{"three", "3\n", prompt + prime},
+                    DialogueCase{"ninety_seven", "97\n", prompt + prime},
+                    DialogueCase{"square_of_prime", "49\n", prompt + not_prime},
+                    DialogueCase{"largest_int", "2147483647\n", prompt + prime},
+                    DialogueCase{"largest_int_less_one", "2147483646\n", prompt + not_prime},
+                    DialogueCase{"zero", "0\n", prompt + not_prime},
+                    DialogueCase{"one", "1\n", prompt + not_prime},
+                    DialogueCase{"plus_sign", "+7\n", prompt + prime},
+                    DialogueCase{"leading_zeros", "000000000000000000013\n", prompt + prime},
+                    DialogueCase{"letters_after_number_stay_unread", "12abc\n", prompt + not_prime},
+                    DialogueCase{"blank_lines_first", "\n  \t\n\n7\n", prompt + prime},
+                    DialogueCase{"no_line_feed_after_number", "7", prompt + prime}),
+    dialogue_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, PrimeDialogue,
+    testing::Values(
+        DialogueCase{"negative_then_next_line", "-5\n7\n", prompt + negative + prompt + prime},
+        DialogueCase{"negative_then_number_on_same_line", "-5 7\n",
+                     prompt + negative + prompt + prime},
+        // The letters are refused by the second attempt, which discards the
+        // line; the third attempt reads the next line.
+        DialogueCase{"negative_then_letters", "-5 abc\n11\n",
+                     prompt + negative + prompt + unreadable + prompt + prime},
+        DialogueCase{"letters", "abc\n7\n", prompt + unreadable + prompt + prime},
+        // Were the 5 tested, the verdict would be prime.
+        DialogueCase{"number_after_letter_is_discarded", "x5\n4\n",
+                     prompt + unreadable + prompt + not_prime},
+        DialogueCase{"lone_minus", "-\n7\n", prompt + unreadable + prompt + prime},
+        DialogueCase{"smallest_int", "-2147483648\n3\n", prompt + negative + prompt + prime},
+        // 4294967299 wraps to 3 in a 32-bit conversion; it must not be judged prime.
+        DialogueCase{"above_int_range", "4294967299\n4\n",
+                     prompt + unreadable + prompt + not_prime},
+        DialogueCase{"one_above_largest_int", "2147483648\n4\n",
+                     prompt + unreadable + prompt + not_prime},
+        DialogueCase{"below_int_range_is_unreadable_not_negative", "-2147483649\n4\n",
+                     prompt + unreadable + prompt + not_prime},
+        DialogueCase{"rest_of_line_after_huge_number_is_discarded",
+                     "99999999999999999999999 7\n4\n", prompt + unreadable + prompt + not_prime}),
+    dialogue_name);
+
+// At end of input the program stops asking instead of looping.
+INSTANTIATE_TEST_SUITE_P(
+    EndOfInput, PrimeDialogue,
+    testing::Values(DialogueCase{"empty_input", "", prompt + unreadable},
+                    DialogueCase{"only_white_space", " \n\t\n", prompt + unreadable},
+                    DialogueCase{"negative_without_line_feed", "-5",
+                                 prompt + negative + prompt + unreadable},
+                    DialogueCase{"letters_then_end", "abc\n",
+                                 prompt + unreadable + prompt + unreadable},
+                    DialogueCase{"inside_a_discarded_line", "abc", prompt + unreadable},
+                    DialogueCase{"huge_number_without_line_feed", "99999999999",
+                                 prompt + unreadable}),
+    dialogue_name);
+
+TEST(PrimeCheck, IgnoresCommandLineArguments)
+{
+    expect_dialogue(PRIME_CHECK_PATH, "4\n", prompt + not_prime, {"7", "--help", ""});
+}
+
+// Driven through pipes, each prompt must arrive before the program waits:
+// nothing is written to it before the prompt has been read.
+TEST(PrimeCheck, PromptsArriveBeforeEachRead)
+{
+    ChildProcess child(PRIME_CHECK_PATH);
+
+    EXPECT_EQ(child.read_until(prompt), prompt);
+    child.write("-5\n");
+    EXPECT_EQ(child.read_until(prompt), negative + prompt);
+    child.write("7\n");
+
+    ProgramRun run = child.finish();
+    EXPECT_EQ(run.out, prompt + negative + prompt + prime);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(IsPrime, AgreesWithSieveOfEratosthenes)
+{
+    const int limit = 3000000;
+    std::vector<bool> composite(limit, false);
+
+    for (int n = 2; n < limit; n++) {
+        if (composite[static_cast<size_t>(n)])
+            continue;
+        for (long long multiple = 2LL * n; multiple < limit; multiple += n)
+            composite[static_cast<size_t>(multiple)] = true;
+    }
+    for (int n = 0; n < limit; n++) {
+        int expected = n >= 2 && !composite[static_cast<size_t>(n)];
+        ASSERT_EQ(isPrime(n), expected) << "n = " << n;
+    }
+}
+
+TEST(IsPrime, NearTheTopOfTheRange)
+{
+    EXPECT_EQ(isPrime(INT_MAX), 1);    // 2147483647
+    EXPECT_EQ(isPrime(2147483629), 1); // the largest prime below it
+    EXPECT_EQ(isPrime(2147483646), 0);
+    EXPECT_EQ(isPrime(2147117569), 0); // 46337 squared, 46337 prime
+    EXPECT_EQ(isPrime(2147395600), 0); // 46340 squared
+    EXPECT_EQ(isPrime(2146654199), 0); // 46327 * 46337, two primes
+}
+
+TEST(IsPrime, NegativeNumbersAreNotPrime)
+{
+    EXPECT_EQ(isPrime(-7), 0);
+    EXPECT_EQ(isPrime(-1), 0);
+    EXPECT_EQ(isPrime(INT_MIN), 0);
+}
+
+} // namespace
