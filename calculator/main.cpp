@@ -1,0 +1,67 @@
+// calculator: adds, subtracts, multiplies or divides two real numbers, one
+// operation after another, for as long as the user answers y.
+#include <cstdio>
+
+#include "console_input.hpp"
+
+int
+main(void)
+{
+    double first = 0;
+    double second = 0;
+    double result = 0;
+    char operation = 0;
+    char answer = ' ';
+    int valid;
+    int go_on = 1;
+
+    while (go_on) {
+        valid = 1;
+        printf("\nEnter the operation! (e.g.: 3 + 5): ");
+        fflush(stdout);
+        if (scanf("%lf %c %lf", &first, &operation, &second) != 3) {
+            printf("\nIncorrect format!");
+            fflush(stdout);
+            // At end of input no further operation can be read.
+            if (!discard_rest_of_line())
+                return 0;
+            continue;
+        }
+
+        switch (operation) {
+        case '+':
+            result = first + second;
+            break;
+        case '-':
+            result = first - second;
+            break;
+        case '*':
+            result = first * second;
+            break;
+        case '/':
+            // Catches negative zero too; an infinite or NaN divisor is divided by.
+            if (second == 0) {
+                printf("Cannot be divide by 0!");
+                valid = 0;
+            } else {
+                result = first / second;
+            }
+            break;
+        default:
+            printf("Incorrect operation!");
+            valid = 0;
+            break;
+        }
+        if (valid)
+            printf("\nThe result: %lf", result);
+
+        printf("\nWould you like to continue? (y/n)");
+        fflush(stdout);
+        if (scanf(" %c", &answer) != 1) {
+            // End of input: the answer keeps its value, so a blank ends the
+            // run and an earlier y leads to a read that ends it.
+        }
+        go_on = answer == 'y' || answer == 'Y';
+    }
+    return 0;
+}
