@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "dialogue.hpp"
+
+namespace
+{
+
+// Spelled as bytes, so that the check does not depend on how this file is
+// encoded: é is C3 A9, á is C3 A1, ö is C3 B6.
+const std::string prompt = "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:";
+const std::string triangle = "lehet h\xC3\xA1romsz\xC3\xB6g";
+const std::string no_triangle = "nem lehet h\xC3\xA1romsz\xC3\xB6g";
+
+class TriangleDialogue : public testing::TestWithParam<DialogueCase>
+{
+};
+
+TEST_P(TriangleDialogue, WritesExactlyTheseBytes)
+{
+    expect_dialogue(TRIANGLE_CHECK_PATH, GetParam().input, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triangles, TriangleDialogue,
+    testing::Values(DialogueCase{"on_one_line", "3 4 5\n", prompt + triangle},
+                    DialogueCase{"each_on_its_own_line", "3\n4\n5\n", prompt + triangle},
+                    DialogueCase{"blank_lines_before_and_between", "\n\n 5\n\n\t4\n3\n",
+                                 prompt + triangle},
+                    DialogueCase{"other_order", "4 5 3\n", prompt + triangle},
+                    DialogueCase{"equal_sides", "7 7 7\n", prompt + triangle},
+                    DialogueCase{"only_first_three_count", "3 4 5 100\n", prompt + triangle},
+                    DialogueCase{"no_line_feed_at_end", "3 4 5", prompt + triangle},
+                    // Sums beyond the int range must not wrap around.
+                    DialogueCase{"three_largest_ints", "2147483647 2147483647 2147483647\n",
+                                 prompt + triangle},
+                    DialogueCase{"two_largest_ints_and_one", "2147483647 2147483647 1\n",
+                                 prompt + triangle}),
+    dialogue_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    NoTriangles, TriangleDialogue,
+    testing::Values(DialogueCase{"flat_last", "1 2 3\n", prompt + no_triangle},
+                    DialogueCase{"flat_middle", "1 3 2\n", prompt + no_triangle},
+                    DialogueCase{"flat_first", "3 1 2\n", prompt + no_triangle},
+                    DialogueCase{"too_long_last", "1 1 100\n", prompt + no_triangle},
+                    DialogueCase{"too_long_middle", "1 100 1\n", prompt + no_triangle},
+                    DialogueCase{"too_long_first", "100 1 1\n", prompt + no_triangle},
+                    DialogueCase{"zeros", "0 0 0\n", prompt + no_triangle},
+                    DialogueCase{"one_zero", "0 5 5\n", prompt + no_triangle},
+                    DialogueCase{"one_negative", "-3 4 5\n", prompt + no_triangle},
+                    DialogueCase{"three_smallest_ints", "-2147483648 -2147483648 -2147483648\n",
+                                 prompt + no_triangle},
+                    // Where the read stops, the rest stays 0.
+                    DialogueCase{"letters", "abc\n", prompt + no_triangle},
+                    DialogueCase{"letter_in_third_place", "3 4 x\n", prompt + no_triangle},
+                    DialogueCase{"commas", "3, 4, 5\n", prompt + no_triangle},
+                    DialogueCase{"two_numbers_then_end", "3 4", prompt + no_triangle},
+                    DialogueCase{"empty_input", "", prompt + no_triangle},
+                    // Wrapped to 32 bits these would read as 3 3 3 and as 3 4 5.
+                    DialogueCase{"numbers_above_int_range", "4294967299 4294967299 4294967299\n",
+                                 prompt + no_triangle},
+                    DialogueCase{"third_above_int_range", "3 4 4294967301\n",
+                                 prompt + no_triangle}),
+    dialogue_name);
+
+TEST(TriangleCheck, IgnoresCommandLineArguments)
+{
+    expect_dialogue(TRIANGLE_CHECK_PATH, "1 2 3\n", prompt + no_triangle, {"3", "4", "5"});
+}
+
+TEST(TriangleCheck, PromptArrivesBeforeTheRead)
+{
+    ChildProcess child(TRIANGLE_CHECK_PATH);
+
+    EXPECT_EQ(child.read_until(prompt), prompt);
+    child.write("3 4 5\n");
+
+    ProgramRun run = child.finish();
+    EXPECT_EQ(run.out, prompt + triangle);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+} // namespace
