@@ -1,0 +1,180 @@
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dialogue.hpp"
+
+namespace
+{
+
+const std::string prompt = "Kerem az inputot (r): ";
+
+std::string
+results(const std::string &kerulet, const std::string &terulet)
+{
+    return prompt + "kerulet = " + kerulet + " \nterulet = " + terulet + " ";
+}
+
+const std::string radius_seven = results("43.982300", "153.938049");
+const std::string radius_five = results("31.415930", "78.539825");
+
+class CircleDialogue : public testing::TestWithParam<DialogueCase>
+{
+};
+
+TEST_P(CircleDialogue, WritesExactlyTheseBytes)
+{
+    expect_dialogue(CIRCLE_CALC_PATH, GetParam().input, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radii, CircleDialogue,
+    testing::Values(
+        // 14 pi lies halfway between two floats; the even, smaller one is printed.
+        DialogueCase{"seven", "7\n", radius_seven},
+        DialogueCase{"one_gives_pi", "1\n", results("6.283186", "3.141593")},
+        DialogueCase{"zero_without_sign", "0\n", results("0.000000", "0.000000")},
+        DialogueCase{"negative", "-7\n", results("-43.982300", "153.938049")},
+        DialogueCase{"blank_lines_first", "\n \n\t5\n", radius_five},
+        DialogueCase{"fraction_is_cut", "5.9\n", radius_five},
+        DialogueCase{"letters_after_number", "5abc", radius_five},
+        // Beyond 46340 the square, and beyond 2^30 the double, leave 32 bits.
+        DialogueCase{"square_beyond_32_bits", "46341\n",
+                     results("291169.125000", "6746533888.000000")},
+        DialogueCase{"two_to_the_thirtieth", "1073741824\n",
+                     results("6746519552.000000", "3622010104708071424.000000")},
+        DialogueCase{"smallest_int", "-2147483648\n",
+                     results("-13493039104.000000", "14488040418832285696.000000")}),
+    dialogue_name);
+
+// Whatever converts no number leaves the radius at 7.
+INSTANTIATE_TEST_SUITE_P(NoNumber, CircleDialogue,
+                         testing::Values(DialogueCase{"letters", "abc\n", radius_seven},
+                                         DialogueCase{"lone_minus", "-\n", radius_seven},
+                                         DialogueCase{"empty_input", "", radius_seven},
+                                         DialogueCase{"above_int_range", "4294967299\n",
+                                                      radius_seven}),
+                         dialogue_name);
+
+TEST(CircleCalc, IgnoresCommandLineArguments)
+{
+    expect_dialogue(CIRCLE_CALC_PATH, "5\n", radius_five, {"7", "-r"});
+}
+
+TEST(CircleCalc, PromptArrivesBeforeTheRead)
+{
+    ChildProcess child(CIRCLE_CALC_PATH);
+
+    EXPECT_EQ(child.read_until(prompt), prompt);
+    child.write("7\n");
+
+    ProgramRun run = child.finish();
+    EXPECT_EQ(run.out, radius_seven);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+// Splits the output into the two printed numbers.
+void
+printed_results(const std::string &out, std::string *kerulet, std::string *terulet)
+{
+    const std::string first = prompt + "kerulet = ";
+    const std::string second = " \nterulet = ";
+
+    ASSERT_EQ(out.compare(0, first.size(), first), 0) << out;
+    std::string::size_type middle = out.find(second);
+    ASSERT_NE(middle, std::string::npos) << out;
+    ASSERT_EQ(out.back(), ' ') << out;
+    *kerulet = out.substr(first.size(), middle - first.size());
+    *terulet = out.substr(middle + second.size(), out.size() - 1 - middle - second.size());
+}
+
+// The area of the radius 2048 is 2^22 times pi, with nothing to round: it
+// shows pi's significand whole.
+TEST(CircleCalc, PiIsTheFloatNearestTo3141593)
+{
+    ProgramRun run = run_program(CIRCLE_CALC_PATH, "2048\n");
+    std::string kerulet;
+    std::string terulet;
+    printed_results(run.out, &kerulet, &terulet);
+
+    float pi = static_cast<float>(std::stod(terulet) / 4194304.0);
+    std::uint32_t bits;
+    std::memcpy(&bits, &pi, sizeof bits);
+    EXPECT_EQ(terulet, "13176796.000000");
+    EXPECT_EQ(bits, 0x40490FDCu);
+}
+
+__extension__ typedef unsigned __int128 uint128;
+
+// Checks that `printed`, an exact whole number, is the float nearest to
+// whole * pi (ties to even), where pi = 0xC90FDC / 2^22. Everything is
+// compared scaled by 2^22, in exact integers.
+testing::AssertionResult
+is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
+{
+    bool negative = printed[0] == '-';
+    std::string digits = printed.substr(negative ? 1 : 0);
+    if (digits.size() < 8 || digits.compare(digits.size() - 7, 7, ".000000") != 0)
+        return testing::AssertionFailure() << printed << " is not a whole number";
+    if (negative != (whole < 0))
+        return testing::AssertionFailure() << printed << " has the wrong sign";
+
+    std::uint64_t value = std::stoull(digits.substr(0, digits.size() - 7));
+    std::uint64_t magnitude = whole < 0 ? 0 - static_cast<std::uint64_t>(whole)
+                                        : static_cast<std::uint64_t>(whole);
+    // value = significand * 2^exponent, with a significand of 24 bits.
+    std::uint64_t significand = value;
+    int exponent = 0;
+    while (significand >= (1u << 24)) {
+        if (significand % 2 != 0)
+            return testing::AssertionFailure() << printed << " is not a float";
+        significand /= 2;
+        exponent++;
+    }
+    if (significand < (1u << 23))
+        return testing::AssertionFailure() << printed << " is too small for this check";
+
+    uint128 exact = static_cast<uint128>(magnitude) * 0xC90FDC;
+    uint128 candidate = static_cast<uint128>(value) << 22;
+    uint128 gap_above = static_cast<uint128>(1) << (exponent + 22);
+    // Below a power of two the floats lie twice as close.
+    uint128 gap_below = significand == (1u << 23) ? gap_above / 2 : gap_above;
+    uint128 distance = exact > candidate ? exact - candidate : candidate - exact;
+    uint128 gap = exact > candidate ? gap_above : gap_below;
+    if (2 * distance > gap || (2 * distance == gap && significand % 2 != 0))
+        return testing::AssertionFailure()
+               << printed << " is not the float nearest to " << whole << " pi";
+    return testing::AssertionSuccess();
+}
+
+// For large radii the results are whole numbers, printed exactly, and each is
+// checked against the exact product rather than against a second computation
+// of the same kind.
+TEST(CircleCalc, LargeRadiiGiveTheFloatNearestToTheExactResult)
+{
+    std::vector<std::int64_t> radii = {2097152,    2097153,     46341 * 64,  1073741823,
+                                       1073741824, 1073741825,  2147483647,  -2147483647,
+                                       -2147483648, -1073741825, -2097153};
+    std::mt19937 generator(20261212);
+    std::uniform_int_distribution<std::int64_t> large(2097152, 2147483647);
+    for (int i = 0; i < 60; i++)
+        radii.push_back(i % 2 == 0 ? large(generator) : -large(generator));
+
+    for (std::int64_t r : radii) {
+        SCOPED_TRACE("radius " + std::to_string(r));
+        ProgramRun run = run_program(CIRCLE_CALC_PATH, std::to_string(r) + "\n");
+        ASSERT_EQ(run.exit_status, 0);
+        ASSERT_EQ(run.err, "");
+        std::string kerulet;
+        std::string terulet;
+        printed_results(run.out, &kerulet, &terulet);
+        EXPECT_TRUE(is_nearest_float_to_pi_times(kerulet, 2 * r));
+        EXPECT_TRUE(is_nearest_float_to_pi_times(terulet, r * r));
+    }
+}
+
+} // namespace
