@@ -13,9 +13,9 @@ BM_isPrime(benchmark::State &state)
         benchmark::DoNotOptimize(isPrime(n));
 }
 BENCHMARK(BM_isPrime)
-    ->Arg(2147483647)  // the largest int, prime
-    ->Arg(2147483629)  // the largest prime below it
-    ->Arg(2147117569)  // 46337 squared: its only divisor is the last candidate
+    ->Arg(2147483647) // the largest int, prime
+    ->Arg(2147483629) // the largest prime below it
+    ->Arg(2147117569) // 46337 squared: its only divisor is the last candidate
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -34,88 +34,78 @@ TEST_P(CalculatorDialogue, WritesExactlyTheseBytes)
     expect_dialogue(CALCULATOR_PATH, GetParam().input, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arithmetic, CalculatorDialogue,
-    testing::Values(DialogueCase{"sum", "3 + 5\nn\n", computed("8.000000")},
-                    DialogueCase{"difference", "2 - 7.5\nn\n", computed("-5.500000")},
-                    DialogueCase{"product_with_signed_operand", "2.5 * -4\nn\n",
-                                 computed("-10.000000")},
-                    DialogueCase{"quotient_with_exponent", "1e3 / 8\nn\n", computed("125.000000")},
-                    DialogueCase{"quotient_rounded_to_six_decimals", "2 / 3\nn\n",
-                                 computed("0.666667")},
-                    DialogueCase{"fraction_without_leading_digit", "-.5 * 3\nn\n",
-                                 computed("-1.500000")},
-                    DialogueCase{"no_blanks", "3+5\nn\n", computed("8.000000")},
-                    // The operator is the first character after the first number.
-                    DialogueCase{"minus_glued_to_second_operand", "3 -5\nn\n",
-                                 computed("-2.000000")},
-                    DialogueCase{"negative_second_operand", "3 - -5\nn\n", computed("8.000000")},
-                    DialogueCase{"items_on_separate_lines", "3\n+\n5\nn\n", computed("8.000000")},
-                    DialogueCase{"operator_at_end_of_line", "3 +\n5\nn\n", computed("8.000000")},
-                    DialogueCase{"blank_lines_at_prompt", "\n \n\t\n3 + 5\nn\n",
-                                 computed("8.000000")},
-                    DialogueCase{"zero_divided", "0 / 5\nn\n", computed("0.000000")},
-                    DialogueCase{"product_overflows", "1e200 * 1e200\nn\n", computed("inf")},
-                    DialogueCase{"negative_product_overflows", "-1e200 * 1e200\nn\n",
-                                 computed("-inf")},
-                    DialogueCase{"operand_overflows", "1e999 - 1\nn\n", computed("inf")},
-                    DialogueCase{"not_a_number", "nan + 1\nn\n", computed("nan")},
-                    DialogueCase{"divided_by_infinity", "1 / inf\nn\n", computed("0.000000")}),
-    dialogue_name);
+const DialogueCase arithmetic[] = {
+    {"sum", "3 + 5\nn\n", computed("8.000000")},
+    {"difference", "2 - 7.5\nn\n", computed("-5.500000")},
+    {"product_with_signed_operand", "2.5 * -4\nn\n", computed("-10.000000")},
+    {"quotient_with_exponent", "1e3 / 8\nn\n", computed("125.000000")},
+    {"quotient_rounded_to_six_decimals", "2 / 3\nn\n", computed("0.666667")},
+    {"fraction_without_leading_digit", "-.5 * 3\nn\n", computed("-1.500000")},
+    {"no_blanks", "3+5\nn\n", computed("8.000000")},
+    // The operator is the first character after the first number.
+    {"minus_glued_to_second_operand", "3 -5\nn\n", computed("-2.000000")},
+    {"negative_second_operand", "3 - -5\nn\n", computed("8.000000")},
+    {"items_on_separate_lines", "3\n+\n5\nn\n", computed("8.000000")},
+    {"operator_at_end_of_line", "3 +\n5\nn\n", computed("8.000000")},
+    {"blank_lines_at_prompt", "\n \n\t\n3 + 5\nn\n", computed("8.000000")},
+    {"zero_divided", "0 / 5\nn\n", computed("0.000000")},
+    {"product_overflows", "1e200 * 1e200\nn\n", computed("inf")},
+    {"negative_product_overflows", "-1e200 * 1e200\nn\n", computed("-inf")},
+    {"operand_overflows", "1e999 - 1\nn\n", computed("inf")},
+    {"not_a_number", "nan + 1\nn\n", computed("nan")},
+    {"divided_by_infinity", "1 / inf\nn\n", computed("0.000000")},
+};
+INSTANTIATE_TEST_SUITE_P(Arithmetic, CalculatorDialogue, testing::ValuesIn(arithmetic),
+                         dialogue_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, CalculatorDialogue,
-    testing::Values(
-        DialogueCase{"divide_by_zero", "5 / 0\nn\n", prompt + zero_divisor + question},
-        DialogueCase{"divide_by_zero_point_zero", "5 / 0.0\nn\n", prompt + zero_divisor + question},
-        DialogueCase{"divide_by_negative_zero", "5 / -0\nn\n", prompt + zero_divisor + question},
-        DialogueCase{"percent", "7 % 2\nn\n", prompt + bad_operator + question},
-        DialogueCase{"letter_x", "7 x 2\nn\n", prompt + bad_operator + question},
-        DialogueCase{"digit_as_operator", "7 5 2\nn\n", prompt + bad_operator + question},
-        // Unreadable lines are discarded whole and bring no question.
-        DialogueCase{"letters", "abc\n3 + 5\nn\n", prompt + bad_format + computed("8.000000")},
-        DialogueCase{"letter_as_second_operand", "3 + x 4\n3 + 5\nn\n",
-                     prompt + bad_format + computed("8.000000")},
-        // The operator is looked at only once all three items are read.
-        DialogueCase{"bad_operator_and_bad_operand", "7 % x\n3 + 5\nn\n",
-                     prompt + bad_format + computed("8.000000")}),
-    dialogue_name);
+const DialogueCase refusals[] = {
+    {"divide_by_zero", "5 / 0\nn\n", prompt + zero_divisor + question},
+    {"divide_by_zero_point_zero", "5 / 0.0\nn\n", prompt + zero_divisor + question},
+    {"divide_by_negative_zero", "5 / -0\nn\n", prompt + zero_divisor + question},
+    {"percent", "7 % 2\nn\n", prompt + bad_operator + question},
+    {"letter_x", "7 x 2\nn\n", prompt + bad_operator + question},
+    {"digit_as_operator", "7 5 2\nn\n", prompt + bad_operator + question},
+    // Unreadable lines are discarded whole and bring no question.
+    {"letters", "abc\n3 + 5\nn\n", prompt + bad_format + computed("8.000000")},
+    {"letter_as_second_operand", "3 + x 4\n3 + 5\nn\n", prompt + bad_format + computed("8.000000")},
+    // The operator is looked at only once all three items are read.
+    {"bad_operator_and_bad_operand", "7 % x\n3 + 5\nn\n",
+     prompt + bad_format + computed("8.000000")},
+};
+INSTANTIATE_TEST_SUITE_P(Refusals, CalculatorDialogue, testing::ValuesIn(refusals), dialogue_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, CalculatorDialogue,
-    testing::Values(
-        DialogueCase{"y_goes_on", "3 + 5\ny\n1 - 1\nn\n", computed("8.000000") + computed("0.000000")},
-        DialogueCase{"capital_Y_goes_on", "3 + 5\nY\n2 * 3\nN\n",
-                     computed("8.000000") + computed("6.000000")},
-        DialogueCase{"other_letter_ends", "3 + 5\nq\n2 * 3\n", computed("8.000000")},
-        DialogueCase{"digit_ends", "3 + 5\n1\n2 * 3\n", computed("8.000000")},
-        DialogueCase{"punctuation_ends", "3 + 5\n.\n2 * 3\n", computed("8.000000")},
-        DialogueCase{"answer_on_the_operation_line", "3 + 5 y\n1 + 1\nn\n",
-                     computed("8.000000") + computed("2.000000")},
-        DialogueCase{"blank_lines_are_no_answer", "3 + 5\n\n  \n\ty\n1 + 1\nn\n",
-                     computed("8.000000") + computed("2.000000")},
-        // The letters after the y make the next operation unreadable.
-        DialogueCase{"yes", "3 + 5\nyes\n2 * 3\nn\n",
-                     computed("8.000000") + prompt + bad_format + computed("6.000000")},
-        DialogueCase{"answer_after_refusal", "5 / 0\ny\n5 / 2\nn\n",
-                     prompt + zero_divisor + question + computed("2.500000")}),
-    dialogue_name);
+const DialogueCase answers[] = {
+    {"y_goes_on", "3 + 5\ny\n1 - 1\nn\n", computed("8.000000") + computed("0.000000")},
+    {"capital_Y_goes_on", "3 + 5\nY\n2 * 3\nN\n", computed("8.000000") + computed("6.000000")},
+    {"other_letter_ends", "3 + 5\nq\n2 * 3\n", computed("8.000000")},
+    {"digit_ends", "3 + 5\n1\n2 * 3\n", computed("8.000000")},
+    {"punctuation_ends", "3 + 5\n.\n2 * 3\n", computed("8.000000")},
+    {"answer_on_the_operation_line", "3 + 5 y\n1 + 1\nn\n",
+     computed("8.000000") + computed("2.000000")},
+    {"blank_lines_are_no_answer", "3 + 5\n\n  \n\ty\n1 + 1\nn\n",
+     computed("8.000000") + computed("2.000000")},
+    // The letters after the y make the next operation unreadable.
+    {"yes", "3 + 5\nyes\n2 * 3\nn\n",
+     computed("8.000000") + prompt + bad_format + computed("6.000000")},
+    {"answer_after_refusal", "5 / 0\ny\n5 / 2\nn\n",
+     prompt + zero_divisor + question + computed("2.500000")},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, CalculatorDialogue, testing::ValuesIn(answers), dialogue_name);
 
 // At end of input the program ends instead of looping.
-INSTANTIATE_TEST_SUITE_P(
-    EndOfInput, CalculatorDialogue,
-    testing::Values(
-        DialogueCase{"empty_input", "", prompt + bad_format},
-        DialogueCase{"after_first_operation", "3 + 5\n", computed("8.000000")},
-        DialogueCase{"operation_without_line_feed", "3 + 5", computed("8.000000")},
-        DialogueCase{"after_refused_operation", "7 % 2\n", prompt + bad_operator + question},
-        DialogueCase{"after_y", "3 + 5\ny", computed("8.000000") + prompt + bad_format},
-        DialogueCase{"after_y_and_blank_lines", "3 + 5\ny\n\n \n",
-                     computed("8.000000") + prompt + bad_format},
-        DialogueCase{"inside_an_operation", "3 +", prompt + bad_format},
-        DialogueCase{"inside_a_discarded_line", "abc", prompt + bad_format},
-        DialogueCase{"after_a_discarded_line", "abc\n", prompt + bad_format + prompt + bad_format}),
-    dialogue_name);
+const DialogueCase end_of_input[] = {
+    {"empty_input", "", prompt + bad_format},
+    {"after_first_operation", "3 + 5\n", computed("8.000000")},
+    {"operation_without_line_feed", "3 + 5", computed("8.000000")},
+    {"after_refused_operation", "7 % 2\n", prompt + bad_operator + question},
+    {"after_y", "3 + 5\ny", computed("8.000000") + prompt + bad_format},
+    {"after_y_and_blank_lines", "3 + 5\ny\n\n \n", computed("8.000000") + prompt + bad_format},
+    {"inside_an_operation", "3 +", prompt + bad_format},
+    {"inside_a_discarded_line", "abc", prompt + bad_format},
+    {"after_a_discarded_line", "abc\n", prompt + bad_format + prompt + bad_format},
+};
+INSTANTIATE_TEST_SUITE_P(EndOfInput, CalculatorDialogue, testing::ValuesIn(end_of_input),
+                         dialogue_name);
 
 TEST(Calculator, IgnoresCommandLineArguments)
 {

@@ -30,34 +30,32 @@ TEST_P(CircleDialogue, WritesExactlyTheseBytes)
     expect_dialogue(CIRCLE_CALC_PATH, GetParam().input, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Radii, CircleDialogue,
-    testing::Values(
-        // 14 pi lies halfway between two floats; the even, smaller one is printed.
-        DialogueCase{"seven", "7\n", radius_seven},
-        DialogueCase{"one_gives_pi", "1\n", results("6.283186", "3.141593")},
-        DialogueCase{"zero_without_sign", "0\n", results("0.000000", "0.000000")},
-        DialogueCase{"negative", "-7\n", results("-43.982300", "153.938049")},
-        DialogueCase{"blank_lines_first", "\n \n\t5\n", radius_five},
-        DialogueCase{"fraction_is_cut", "5.9\n", radius_five},
-        DialogueCase{"letters_after_number", "5abc", radius_five},
-        // Beyond 46340 the square, and beyond 2^30 the double, leave 32 bits.
-        DialogueCase{"square_beyond_32_bits", "46341\n",
-                     results("291169.125000", "6746533888.000000")},
-        DialogueCase{"two_to_the_thirtieth", "1073741824\n",
-                     results("6746519552.000000", "3622010104708071424.000000")},
-        DialogueCase{"smallest_int", "-2147483648\n",
-                     results("-13493039104.000000", "14488040418832285696.000000")}),
-    dialogue_name);
+const DialogueCase known_radii[] = {
+    // 14 pi lies halfway between two floats; the even, smaller one is printed.
+    {"seven", "7\n", radius_seven},
+    {"one_gives_pi", "1\n", results("6.283186", "3.141593")},
+    {"zero_without_sign", "0\n", results("0.000000", "0.000000")},
+    {"negative", "-7\n", results("-43.982300", "153.938049")},
+    {"blank_lines_first", "\n \n\t5\n", radius_five},
+    {"fraction_is_cut", "5.9\n", radius_five},
+    {"letters_after_number", "5abc", radius_five},
+    // Beyond 46340 the square, and beyond 2^30 the double, leave 32 bits.
+    {"square_beyond_32_bits", "46341\n", results("291169.125000", "6746533888.000000")},
+    {"two_to_the_thirtieth", "1073741824\n",
+     results("6746519552.000000", "3622010104708071424.000000")},
+    {"smallest_int", "-2147483648\n",
+     results("-13493039104.000000", "14488040418832285696.000000")},
+};
+INSTANTIATE_TEST_SUITE_P(Radii, CircleDialogue, testing::ValuesIn(known_radii), dialogue_name);
 
 // Whatever converts no number leaves the radius at 7.
-INSTANTIATE_TEST_SUITE_P(NoNumber, CircleDialogue,
-                         testing::Values(DialogueCase{"letters", "abc\n", radius_seven},
-                                         DialogueCase{"lone_minus", "-\n", radius_seven},
-                                         DialogueCase{"empty_input", "", radius_seven},
-                                         DialogueCase{"above_int_range", "4294967299\n",
-                                                      radius_seven}),
-                         dialogue_name);
+const DialogueCase no_number[] = {
+    {"letters", "abc\n", radius_seven},
+    {"lone_minus", "-\n", radius_seven},
+    {"empty_input", "", radius_seven},
+    {"above_int_range", "4294967299\n", radius_seven},
+};
+INSTANTIATE_TEST_SUITE_P(NoNumber, CircleDialogue, testing::ValuesIn(no_number), dialogue_name);
 
 TEST(CircleCalc, IgnoresCommandLineArguments)
 {
@@ -100,6 +98,8 @@ TEST(CircleCalc, PiIsTheFloatNearestTo3141593)
     std::string kerulet;
     std::string terulet;
     printed_results(run.out, &kerulet, &terulet);
+    if (HasFatalFailure())
+        return;
 
     float pi = static_cast<float>(std::stod(terulet) / 4194304.0);
     std::uint32_t bits;
@@ -124,8 +124,8 @@ is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
         return testing::AssertionFailure() << printed << " has the wrong sign";
 
     std::uint64_t value = std::stoull(digits.substr(0, digits.size() - 7));
-    std::uint64_t magnitude = whole < 0 ? 0 - static_cast<std::uint64_t>(whole)
-                                        : static_cast<std::uint64_t>(whole);
+    std::uint64_t magnitude =
+        whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
     // value = significand * 2^exponent, with a significand of 24 bits.
     std::uint64_t significand = value;
     int exponent = 0;
@@ -156,8 +156,8 @@ is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
 // of the same kind.
 TEST(CircleCalc, LargeRadiiGiveTheFloatNearestToTheExactResult)
 {
-    std::vector<std::int64_t> radii = {2097152,    2097153,     46341 * 64,  1073741823,
-                                       1073741824, 1073741825,  2147483647,  -2147483647,
+    std::vector<std::int64_t> radii = {2097152,     2097153,     46341 * 64, 1073741823,
+                                       1073741824,  1073741825,  2147483647, -2147483647,
                                        -2147483648, -1073741825, -2097153};
     std::mt19937 generator(20261212);
     std::uniform_int_distribution<std::int64_t> large(2097152, 2147483647);
@@ -172,6 +172,8 @@ TEST(CircleCalc, LargeRadiiGiveTheFloatNearestToTheExactResult)
         std::string kerulet;
         std::string terulet;
         printed_results(run.out, &kerulet, &terulet);
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(is_nearest_float_to_pi_times(kerulet, 2 * r));
         EXPECT_TRUE(is_nearest_float_to_pi_times(terulet, r * r));
     }

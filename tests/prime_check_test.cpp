@@ -25,64 +25,56 @@ TEST_P(PrimeDialogue, WritesExactlyTheseBytes)
     expect_dialogue(PRIME_CHECK_PATH, GetParam().input, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Verdicts, PrimeDialogue,
-    testing::Values(DialogueCase{"two", "2\n", prompt + prime},
-                    DialogueCase{"four", "4\n", prompt + not_prime},
-                    DialogueCase{"three", "3\n", prompt + prime},
-                    DialogueCase{"ninety_seven", "97\n", prompt + prime},
-                    DialogueCase{"square_of_prime", "49\n", prompt + not_prime},
-                    DialogueCase{"largest_int", "2147483647\n", prompt + prime},
-                    DialogueCase{"largest_int_less_one", "2147483646\n", prompt + not_prime},
-                    DialogueCase{"zero", "0\n", prompt + not_prime},
-                    DialogueCase{"one", "1\n", prompt + not_prime},
-                    DialogueCase{"plus_sign", "+7\n", prompt + prime},
-                    DialogueCase{"leading_zeros", "000000000000000000013\n", prompt + prime},
-                    DialogueCase{"letters_after_number_stay_unread", "12abc\n", prompt + not_prime},
-                    DialogueCase{"blank_lines_first", "\n  \t\n\n7\n", prompt + prime},
-                    DialogueCase{"no_line_feed_after_number", "7", prompt + prime}),
-    dialogue_name);
+const DialogueCase verdicts[] = {
+    {"two", "2\n", prompt + prime},
+    {"four", "4\n", prompt + not_prime},
+    {"three", "3\n", prompt + prime},
+    {"ninety_seven", "97\n", prompt + prime},
+    {"square_of_prime", "49\n", prompt + not_prime},
+    {"largest_int", "2147483647\n", prompt + prime},
+    {"largest_int_less_one", "2147483646\n", prompt + not_prime},
+    {"zero", "0\n", prompt + not_prime},
+    {"one", "1\n", prompt + not_prime},
+    {"plus_sign", "+7\n", prompt + prime},
+    {"leading_zeros", "000000000000000000013\n", prompt + prime},
+    {"letters_after_number_stay_unread", "12abc\n", prompt + not_prime},
+    {"blank_lines_first", "\n  \t\n\n7\n", prompt + prime},
+    {"no_line_feed_after_number", "7", prompt + prime},
+};
+INSTANTIATE_TEST_SUITE_P(Verdicts, PrimeDialogue, testing::ValuesIn(verdicts), dialogue_name);
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, PrimeDialogue,
-    testing::Values(
-        DialogueCase{"negative_then_next_line", "-5\n7\n", prompt + negative + prompt + prime},
-        DialogueCase{"negative_then_number_on_same_line", "-5 7\n",
-                     prompt + negative + prompt + prime},
-        // The letters are refused by the second attempt, which discards the
-        // line; the third attempt reads the next line.
-        DialogueCase{"negative_then_letters", "-5 abc\n11\n",
-                     prompt + negative + prompt + unreadable + prompt + prime},
-        DialogueCase{"letters", "abc\n7\n", prompt + unreadable + prompt + prime},
-        // Were the 5 tested, the verdict would be prime.
-        DialogueCase{"number_after_letter_is_discarded", "x5\n4\n",
-                     prompt + unreadable + prompt + not_prime},
-        DialogueCase{"lone_minus", "-\n7\n", prompt + unreadable + prompt + prime},
-        DialogueCase{"smallest_int", "-2147483648\n3\n", prompt + negative + prompt + prime},
-        // 4294967299 wraps to 3 in a 32-bit conversion; it must not be judged prime.
-        DialogueCase{"above_int_range", "4294967299\n4\n",
-                     prompt + unreadable + prompt + not_prime},
-        DialogueCase{"one_above_largest_int", "2147483648\n4\n",
-                     prompt + unreadable + prompt + not_prime},
-        DialogueCase{"below_int_range_is_unreadable_not_negative", "-2147483649\n4\n",
-                     prompt + unreadable + prompt + not_prime},
-        DialogueCase{"rest_of_line_after_huge_number_is_discarded",
-                     "99999999999999999999999 7\n4\n", prompt + unreadable + prompt + not_prime}),
-    dialogue_name);
+const DialogueCase refusals[] = {
+    {"negative_then_next_line", "-5\n7\n", prompt + negative + prompt + prime},
+    {"negative_then_number_on_same_line", "-5 7\n", prompt + negative + prompt + prime},
+    // The letters are refused by the second attempt, which discards the
+    // line; the third attempt reads the next line.
+    {"negative_then_letters", "-5 abc\n11\n",
+     prompt + negative + prompt + unreadable + prompt + prime},
+    {"letters", "abc\n7\n", prompt + unreadable + prompt + prime},
+    // Were the 5 tested, the verdict would be prime.
+    {"number_after_letter_is_discarded", "x5\n4\n", prompt + unreadable + prompt + not_prime},
+    {"lone_minus", "-\n7\n", prompt + unreadable + prompt + prime},
+    {"smallest_int", "-2147483648\n3\n", prompt + negative + prompt + prime},
+    // 4294967299 wraps to 3 in a 32-bit conversion; it must not be judged prime.
+    {"above_int_range", "4294967299\n4\n", prompt + unreadable + prompt + not_prime},
+    {"one_above_largest_int", "2147483648\n4\n", prompt + unreadable + prompt + not_prime},
+    {"below_int_range_is_unreadable_not_negative", "-2147483649\n4\n",
+     prompt + unreadable + prompt + not_prime},
+    {"rest_of_line_after_huge_number_is_discarded", "99999999999999999999999 7\n4\n",
+     prompt + unreadable + prompt + not_prime},
+};
+INSTANTIATE_TEST_SUITE_P(Refusals, PrimeDialogue, testing::ValuesIn(refusals), dialogue_name);
 
 // At end of input the program stops asking instead of looping.
-INSTANTIATE_TEST_SUITE_P(
-    EndOfInput, PrimeDialogue,
-    testing::Values(DialogueCase{"empty_input", "", prompt + unreadable},
-                    DialogueCase{"only_white_space", " \n\t\n", prompt + unreadable},
-                    DialogueCase{"negative_without_line_feed", "-5",
-                                 prompt + negative + prompt + unreadable},
-                    DialogueCase{"letters_then_end", "abc\n",
-                                 prompt + unreadable + prompt + unreadable},
-                    DialogueCase{"inside_a_discarded_line", "abc", prompt + unreadable},
-                    DialogueCase{"huge_number_without_line_feed", "99999999999",
-                                 prompt + unreadable}),
-    dialogue_name);
+const DialogueCase end_of_input[] = {
+    {"empty_input", "", prompt + unreadable},
+    {"only_white_space", " \n\t\n", prompt + unreadable},
+    {"negative_without_line_feed", "-5", prompt + negative + prompt + unreadable},
+    {"letters_then_end", "abc\n", prompt + unreadable + prompt + unreadable},
+    {"inside_a_discarded_line", "abc", prompt + unreadable},
+    {"huge_number_without_line_feed", "99999999999", prompt + unreadable},
+};
+INSTANTIATE_TEST_SUITE_P(EndOfInput, PrimeDialogue, testing::ValuesIn(end_of_input), dialogue_name);
 
 TEST(PrimeCheck, IgnoresCommandLineArguments)
 {
