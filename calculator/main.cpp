@@ -12,11 +12,11 @@ main(void)
     double result = 0;
     char operation = 0;
     char answer = ' ';
-    int valid;
     int go_on = 1;
 
     while (go_on) {
-        valid = 1;
+        int valid = 1;
+
         printf("\nEnter the operation! (e.g.: 3 + 5): ");
         fflush(stdout);
         if (scanf("%lf %c %lf", &first, &operation, &second) != 3) {

@@ -127,10 +127,8 @@ TEST(Calculator, EachStepArrivesBeforeTheNextRead)
     EXPECT_EQ(child.read_until(prompt), bad_format + prompt);
     child.write("6 / 4\nn\n");
 
-    ProgramRun run = child.finish();
-    EXPECT_EQ(run.out, computed("8.000000") + prompt + bad_format + computed("1.500000"));
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
+    expect_clean_run(child.finish(),
+                     computed("8.000000") + prompt + bad_format + computed("1.500000"));
 }
 
 } // namespace

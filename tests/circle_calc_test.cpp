@@ -69,10 +69,7 @@ TEST(CircleCalc, PromptArrivesBeforeTheRead)
     EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("7\n");
 
-    ProgramRun run = child.finish();
-    EXPECT_EQ(run.out, radius_seven);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
+    expect_clean_run(child.finish(), radius_seven);
 }
 
 // Splits the output into the two printed numbers.

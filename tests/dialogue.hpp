@@ -28,18 +28,24 @@ dialogue_name(const testing::TestParamInfo<DialogueCase> &info)
     return info.param.name;
 }
 
-// Runs the program on `input` and checks that it wrote exactly `expected` to
-// standard output, nothing to standard error, and exited with status 0.
+// Checks that a run wrote exactly `expected` to standard output, nothing to
+// standard error, and exited by itself with status 0.
+inline void
+expect_clean_run(const ProgramRun &run, const std::string &expected)
+{
+    EXPECT_FALSE(run.timed_out) << "the program did not end within the time bound";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+// Runs the program with `input` as all of its standard input and checks the run.
 inline void
 expect_dialogue(const std::string &program, const std::string &input, const std::string &expected,
                 const std::vector<std::string> &args = {})
 {
-    ProgramRun run = run_program(program, input, args);
-    EXPECT_FALSE(run.timed_out) << "no end within the time bound; input: "
-                                << testing::PrintToString(input);
-    EXPECT_EQ(run.out, expected) << "input: " << testing::PrintToString(input);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
+    SCOPED_TRACE("input: " + testing::PrintToString(input));
+    expect_clean_run(run_program(program, input, args), expected);
 }
 
 #endif

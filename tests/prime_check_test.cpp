@@ -92,10 +92,7 @@ TEST(PrimeCheck, PromptsArriveBeforeEachRead)
     EXPECT_EQ(child.read_until(prompt), negative + prompt);
     child.write("7\n");
 
-    ProgramRun run = child.finish();
-    EXPECT_EQ(run.out, prompt + negative + prompt + prime);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
+    expect_clean_run(child.finish(), prompt + negative + prompt + prime);
 }
 
 TEST(IsPrime, AgreesWithSieveOfEratosthenes)

@@ -70,10 +70,7 @@ TEST(TriangleCheck, PromptArrivesBeforeTheRead)
     EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("3 4 5\n");
 
-    ProgramRun run = child.finish();
-    EXPECT_EQ(run.out, prompt + triangle);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
+    expect_clean_run(child.finish(), prompt + triangle);
 }
 
 } // namespace
