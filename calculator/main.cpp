@@ -2,6 +2,7 @@
 // operation after another, for as long as the user answers y.
 #include <cstdio>
 
+#include "console.hpp"
 #include "console_input.hpp"
 
 int
@@ -24,7 +25,7 @@ main(void)
             fflush(stdout);
             // At end of input no further operation can be read.
             if (!discard_rest_of_line())
-                return 0;
+                return console_exit_status("calculator");
             continue;
         }
 
@@ -63,5 +64,5 @@ main(void)
         }
         go_on = answer == 'y' || answer == 'Y';
     }
-    return 0;
+    return console_exit_status("calculator");
 }

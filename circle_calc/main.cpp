@@ -3,10 +3,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console.hpp"
 #include "console_input.hpp"
 
-// Wide enough for any product of a 63-bit whole number and a 24-bit significand.
-__extension__ typedef unsigned __int128 uint128;
+// The number of bits that value needs: 0 for 0.
+static int
+bit_length(unsigned long long value)
+{
+    int bits = 0;
+
+    for (; value != 0; value >>= 1)
+        bits++;
+    return bits;
+}
 
 // The single-precision number nearest to whole * pi, ties to even. Pi here is
 // the single-precision 3.141593, whose significand 0xC90FDC times 2^-22 it is.
@@ -17,30 +26,38 @@ times_pi(long long whole)
 {
     const unsigned long long pi_significand = 0xC90FDC;
     const int pi_exponent = -22;
-    const uint128 significand_end = static_cast<uint128>(1) << 24;
+    const unsigned long long low_32_bits = 0xFFFFFFFF;
     unsigned long long magnitude = static_cast<unsigned long long>(whole);
-    uint128 product;
     int shift = 0;
     float rounded;
 
     if (whole < 0)
         magnitude = 0 - magnitude;
-    product = static_cast<uint128>(magnitude) * pi_significand;
+
+    // The product needs up to 87 bits. It is held as high * 2^64 + low, put
+    // together from the products of the two 32-bit halves of the magnitude,
+    // each of which fits in 64 bits.
+    unsigned long long low_product = (magnitude & low_32_bits) * pi_significand;
+    unsigned long long high_product = (magnitude >> 32) * pi_significand;
+    unsigned long long low = low_product + (high_product << 32);
+    unsigned long long high = (high_product >> 32) + (low < low_product ? 1 : 0);
+    unsigned long long kept = low;
 
     // Keep the 24 leading bits; round what is dropped to nearest, ties to even.
-    while ((product >> shift) >= significand_end)
-        shift++;
+    // At most 63 bits are dropped, so they all lie in the low word.
+    if (high != 0)
+        shift = 64 + bit_length(high) - 24;
+    else if (bit_length(low) > 24)
+        shift = bit_length(low) - 24;
     if (shift > 0) {
-        uint128 kept = product >> shift;
-        uint128 dropped = product - (kept << shift);
-        uint128 half = static_cast<uint128>(1) << (shift - 1);
+        unsigned long long dropped = low & ((1ULL << shift) - 1);
+        unsigned long long half = 1ULL << (shift - 1);
+        kept = (low >> shift) | (high << (64 - shift));
         if (dropped > half || (dropped == half && (kept & 1) != 0))
             kept++;
-        product = kept;
     }
     // At most 2^24 now, so the conversion and the scaling are both exact.
-    rounded = std::ldexp(static_cast<float>(static_cast<unsigned long long>(product)),
-                         shift + pi_exponent);
+    rounded = std::ldexp(static_cast<float>(kept), shift + pi_exponent);
     return whole < 0 ? -rounded : rounded;
 }
 
@@ -62,5 +79,5 @@ main(void)
 
     printf("kerulet = %lf \n", static_cast<double>(kerulet));
     printf("terulet = %lf ", static_cast<double>(terulet));
-    return 0;
+    return console_exit_status("circle_calc");
 }

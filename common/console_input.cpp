@@ -9,7 +9,9 @@ read_int(int *value)
 {
     int c;
     int negative = 0;
-    int digits = 0;
+    // Whether a digit was seen, not how many: a count could overflow on a
+    // long enough run of digits.
+    int seen_digit = 0;
     long long magnitude = 0;
     // One past INT_MAX: the magnitude of INT_MIN. Anything beyond it is out of
     // range, so accumulating stops there and the sum can never overflow.
@@ -28,13 +30,13 @@ read_int(int *value)
     while (c != EOF && isdigit(c)) {
         if (magnitude <= limit)
             magnitude = magnitude * 10 + (c - '0');
-        digits++;
+        seen_digit = 1;
         c = getchar();
     }
     if (c != EOF)
         ungetc(c, stdin);
 
-    if (digits == 0)
+    if (!seen_digit)
         return 0;
     if (negative)
         magnitude = -magnitude;

@@ -2,6 +2,7 @@
 // whether it is prime.
 #include <cstdio>
 
+#include "console.hpp"
 #include "console_input.hpp"
 #include "is_prime.hpp"
 
@@ -20,7 +21,7 @@ main(void)
             fflush(stdout);
             // At end of input no further attempt can succeed.
             if (!discard_rest_of_line())
-                return 0;
+                return console_exit_status("prime_check");
             valid = 0;
         } else if (number < 0) {
             // The rest of the line is kept: the next attempt reads from it.
@@ -33,5 +34,5 @@ main(void)
         printf("Az adott szam prim.");
     else
         printf("Az adott szam nem prim.");
-    return 0;
+    return console_exit_status("prime_check");
 }

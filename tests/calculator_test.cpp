@@ -123,8 +123,11 @@ TEST(Calculator, EachStepArrivesBeforeTheNextRead)
     EXPECT_EQ(child.read_until(question), result("8.000000") + question);
     child.write("y\n");
     EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("abc\n");
-    EXPECT_EQ(child.read_until(prompt), bad_format + prompt);
+    // The refusal must arrive before the line discard waits for the rest.
+    child.write("abc");
+    EXPECT_EQ(child.read_until(bad_format), bad_format);
+    child.write("\n");
+    EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("6 / 4\nn\n");
 
     expect_clean_run(child.finish(),

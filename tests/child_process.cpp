@@ -31,9 +31,29 @@ close_fd(int &fd)
     fd = -1;
 }
 
+// Sets up the descriptor `fd` of the child as `redirection` says, where it is
+// not the pipe end `pipe_end`.
+void
+redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirection, int pipe_end,
+         int open_flags)
+{
+    switch (redirection.kind) {
+    case Redirection::piped:
+        posix_spawn_file_actions_adddup2(actions, pipe_end, fd);
+        break;
+    case Redirection::opened:
+        posix_spawn_file_actions_addopen(actions, fd, redirection.path.c_str(), open_flags, 0);
+        break;
+    case Redirection::closed:
+        posix_spawn_file_actions_addclose(actions, fd);
+        break;
+    }
+}
+
 } // namespace
 
-ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args)
+ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
+                           const Redirection &input, const Redirection &output)
 {
     int in_pipe[2];
     int out_pipe[2];
@@ -49,8 +69,8 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+    redirect(&actions, STDIN_FILENO, input, in_pipe[0], O_RDONLY);
+    redirect(&actions, STDOUT_FILENO, output, out_pipe[1], O_WRONLY);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
 
     // The child gets SIGPIPE back as the default, as it would from a shell.
@@ -84,6 +104,12 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
     }
     // Writes must never block: the child may be waiting for us to read.
     fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
+    // Where a stream is not the pipe, nobody holds the pipe's other end:
+    // the test's end is closed at once, as at end of input or output.
+    if (input.kind != Redirection::piped)
+        close_fd(in_fd_);
+    if (output.kind != Redirection::piped)
+        close_fd(out_fd_);
 }
 
 ChildProcess::~ChildProcess()
@@ -160,10 +186,9 @@ ChildProcess::read_until(const std::string &ending, std::chrono::milliseconds ti
 }
 
 void
-ChildProcess::close_input()
+ChildProcess::close_input(std::chrono::steady_clock::time_point deadline)
 {
-    pump(std::chrono::steady_clock::now() + default_timeout,
-         [this] { return pending_input_.empty(); });
+    pump(deadline, [this] { return pending_input_.empty(); });
     close_fd(in_fd_);
 }
 
@@ -173,7 +198,7 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
     auto deadline = std::chrono::steady_clock::now() + timeout;
     ProgramRun run;
 
-    close_input();
+    close_input(deadline);
     pump(deadline, [] { return false; });
 
     int status = 0;
@@ -184,6 +209,8 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
     if (ended == pid_) {
         if (WIFEXITED(status))
             run.exit_status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.killed_by = WTERMSIG(status);
         pid_ = -1;
     } else {
         run.timed_out = true; // the destructor kills it
@@ -198,5 +225,15 @@ run_program(const std::string &path, const std::string &input, const std::vector
 {
     ChildProcess child(path, args);
     child.write(input);
+    return child.finish();
+}
+
+ProgramRun
+run_redirected(const std::string &path, const std::string &input, const Redirection &stdin_to,
+               const Redirection &stdout_to)
+{
+    ChildProcess child(path, {}, stdin_to, stdout_to);
+    if (stdin_to.kind == Redirection::piped)
+        child.write(input);
     return child.finish();
 }

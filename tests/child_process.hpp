@@ -14,7 +14,16 @@ struct ProgramRun {
     std::string out;      // all that the program wrote on standard output
     std::string err;      // all that it wrote on standard error
     int exit_status = -1; // its exit status, or -1 if it did not exit by itself
+    int killed_by = 0;    // the signal that ended it, or 0
     bool timed_out = false;
+};
+
+// Where one of the program's standard streams leads, when not to the pipe
+// from or to the test: a file opened for it, or nowhere at all.
+struct Redirection {
+    enum Kind { piped, opened, closed };
+    Kind kind = piped;
+    std::string path; // the file to open, for opened
 };
 
 class ChildProcess
@@ -22,7 +31,8 @@ class ChildProcess
   public:
     static constexpr std::chrono::seconds default_timeout{10};
 
-    ChildProcess(const std::string &path, const std::vector<std::string> &args = {});
+    ChildProcess(const std::string &path, const std::vector<std::string> &args = {},
+                 const Redirection &input = {}, const Redirection &output = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -36,14 +46,15 @@ class ChildProcess
                            std::chrono::milliseconds timeout = default_timeout);
 
     // Closes standard input, waits for the program to end (killing it when
-    // the time runs out) and returns the whole of its output.
+    // the time runs out) and returns the whole of its output. The timeout
+    // bounds all of it, the input still to be written included.
     ProgramRun finish(std::chrono::milliseconds timeout = default_timeout);
 
   private:
     // Moves bytes between the pipes until `done` holds, the output has ended
     // or the deadline has passed.
     template <typename Done> void pump(std::chrono::steady_clock::time_point deadline, Done done);
-    void close_input();
+    void close_input(std::chrono::steady_clock::time_point deadline);
 
     pid_t pid_ = -1;
     int in_fd_ = -1;
@@ -58,5 +69,10 @@ class ChildProcess
 // Runs the program with `input` as the whole of its standard input.
 ProgramRun run_program(const std::string &path, const std::string &input,
                        const std::vector<std::string> &args = {});
+
+// Runs the program with its standard streams redirected; `input` is written
+// to standard input where that is the pipe.
+ProgramRun run_redirected(const std::string &path, const std::string &input,
+                          const Redirection &stdin_to, const Redirection &stdout_to);
 
 #endif

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -34,6 +35,10 @@ const DialogueCase known_radii[] = {
     // 14 pi lies halfway between two floats; the even, smaller one is printed.
     {"seven", "7\n", radius_seven},
     {"one_gives_pi", "1\n", results("6.283186", "3.141593")},
+    // Exact halfway cases whose even neighbour is the upper one: the area of
+    // 3 and the circumference of 9 round up.
+    {"three", "3\n", results("18.849558", "28.274338")},
+    {"nine", "9\n", results("56.548676", "254.469025")},
     {"zero_without_sign", "0\n", results("0.000000", "0.000000")},
     {"negative", "-7\n", results("-43.982300", "153.938049")},
     {"blank_lines_first", "\n \n\t5\n", radius_five},
@@ -54,6 +59,7 @@ const DialogueCase no_number[] = {
     {"lone_minus", "-\n", radius_seven},
     {"empty_input", "", radius_seven},
     {"above_int_range", "4294967299\n", radius_seven},
+    {"largest_int_and_one_more_digit", "21474836470\n", radius_seven},
 };
 INSTANTIATE_TEST_SUITE_P(NoNumber, CircleDialogue, testing::ValuesIn(no_number), dialogue_name);
 
@@ -105,11 +111,64 @@ TEST(CircleCalc, PiIsTheFloatNearestTo3141593)
     EXPECT_EQ(bits, 0x40490FDCu);
 }
 
-__extension__ typedef unsigned __int128 uint128;
+// Whole numbers below 2^128 as four 32-bit digits, least significant first:
+// just enough exact arithmetic for the check below, in standard integers.
+using Exact = std::array<std::uint64_t, 4>;
+
+Exact
+exact(std::uint64_t value)
+{
+    return {value & 0xFFFFFFFF, value >> 32, 0, 0};
+}
+
+// x * factor, for a factor below 2^32.
+Exact
+times(Exact x, std::uint64_t factor)
+{
+    std::uint64_t carry = 0;
+    for (std::uint64_t &digit : x) {
+        std::uint64_t product = digit * factor + carry;
+        digit = product & 0xFFFFFFFF;
+        carry = product >> 32;
+    }
+    return x;
+}
+
+Exact
+times_two_to_the(Exact x, int exponent)
+{
+    for (int i = 0; i < exponent; i++)
+        x = times(x, 2);
+    return x;
+}
+
+// Negative, zero or positive as a is less than, equal to or greater than b.
+int
+compare(const Exact &a, const Exact &b)
+{
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// a - b, for a no less than b.
+Exact
+minus(Exact a, const Exact &b)
+{
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); i++) {
+        std::uint64_t subtrahend = b[i] + borrow;
+        borrow = a[i] < subtrahend ? 1 : 0;
+        a[i] = (a[i] + (borrow << 32) - subtrahend) & 0xFFFFFFFF;
+    }
+    return a;
+}
 
 // Checks that `printed`, an exact whole number, is the float nearest to
 // whole * pi (ties to even), where pi = 0xC90FDC / 2^22. Everything is
-// compared scaled by 2^22, in exact integers.
+// compared scaled by 2^23, in exact integers.
 testing::AssertionResult
 is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
 {
@@ -135,14 +194,17 @@ is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
     if (significand < (1u << 23))
         return testing::AssertionFailure() << printed << " is too small for this check";
 
-    uint128 exact = static_cast<uint128>(magnitude) * 0xC90FDC;
-    uint128 candidate = static_cast<uint128>(value) << 22;
-    uint128 gap_above = static_cast<uint128>(1) << (exponent + 22);
+    // Twice the exact product, twice the candidate, and the gap to the
+    // neighbouring float on the side of the exact product.
+    Exact product = times(exact(magnitude), 2 * 0xC90FDC);
+    Exact candidate = times_two_to_the(exact(value), 23);
+    bool above = compare(product, candidate) > 0;
+    Exact distance = above ? minus(product, candidate) : minus(candidate, product);
     // Below a power of two the floats lie twice as close.
-    uint128 gap_below = significand == (1u << 23) ? gap_above / 2 : gap_above;
-    uint128 distance = exact > candidate ? exact - candidate : candidate - exact;
-    uint128 gap = exact > candidate ? gap_above : gap_below;
-    if (2 * distance > gap || (2 * distance == gap && significand % 2 != 0))
+    int gap_exponent = exponent + 22 - (!above && significand == (1u << 23) ? 1 : 0);
+    Exact gap = times_two_to_the(exact(1), gap_exponent);
+    int against_half_gap = compare(distance, gap);
+    if (against_half_gap > 0 || (against_half_gap == 0 && significand % 2 != 0))
         return testing::AssertionFailure()
                << printed << " is not the float nearest to " << whole << " pi";
     return testing::AssertionSuccess();

@@ -2,6 +2,7 @@
 #ifndef DIALOGUE_HPP
 #define DIALOGUE_HPP
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ inline void
 expect_clean_run(const ProgramRun &run, const std::string &expected)
 {
     EXPECT_FALSE(run.timed_out) << "the program did not end within the time bound";
+    EXPECT_EQ(run.killed_by, 0) << "the program was killed by signal " << run.killed_by << " ("
+                                << strsignal(run.killed_by) << ")";
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);

@@ -60,6 +60,12 @@ const DialogueCase refusals[] = {
     {"one_above_largest_int", "2147483648\n4\n", prompt + unreadable + prompt + not_prime},
     {"below_int_range_is_unreadable_not_negative", "-2147483649\n4\n",
      prompt + unreadable + prompt + not_prime},
+    // One digit past the range: a reader that stops taking digits at the
+    // limit would keep 2147483647 (prime) or -2147483648 (negative).
+    {"largest_int_and_one_more_digit", "21474836470\n4\n",
+     prompt + unreadable + prompt + not_prime},
+    {"smallest_int_and_one_more_digit", "-21474836480\n4\n",
+     prompt + unreadable + prompt + not_prime},
     {"rest_of_line_after_huge_number_is_discarded", "99999999999999999999999 7\n4\n",
      prompt + unreadable + prompt + not_prime},
 };
@@ -90,9 +96,14 @@ TEST(PrimeCheck, PromptsArriveBeforeEachRead)
     EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("-5\n");
     EXPECT_EQ(child.read_until(prompt), negative + prompt);
+    // The refusal must arrive before the line discard waits for the rest.
+    child.write("abc");
+    EXPECT_EQ(child.read_until(unreadable), unreadable);
+    child.write("\n");
+    EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("7\n");
 
-    expect_clean_run(child.finish(), prompt + negative + prompt + prime);
+    expect_clean_run(child.finish(), prompt + negative + prompt + unreadable + prompt + prime);
 }
 
 TEST(IsPrime, AgreesWithSieveOfEratosthenes)

@@ -2,6 +2,7 @@
 // triangle, each strictly less than the sum of the other two.
 #include <cstdio>
 
+#include "console.hpp"
 #include "console_input.hpp"
 
 int
@@ -24,5 +25,5 @@ main(void)
         printf("lehet háromszög");
     else
         printf("nem lehet háromszög");
-    return 0;
+    return console_exit_status("triangle_check");
 }
