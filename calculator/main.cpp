@@ -15,14 +15,13 @@ main(void)
     char answer = ' ';
     int go_on = 1;
 
+    console_begin();
     while (go_on) {
         int valid = 1;
 
         printf("\nEnter the operation! (e.g.: 3 + 5): ");
-        fflush(stdout);
         if (scanf("%lf %c %lf", &first, &operation, &second) != 3) {
             printf("\nIncorrect format!");
-            fflush(stdout);
             // At end of input no further operation can be read.
             if (!discard_rest_of_line())
                 return console_exit_status("calculator");
@@ -57,7 +56,6 @@ main(void)
             printf("\nThe result: %lf", result);
 
         printf("\nWould you like to continue? (y/n)");
-        fflush(stdout);
         if (scanf(" %c", &answer) != 1) {
             // End of input: the answer keeps its value, so a blank ends the
             // run and an earlier y leads to a read that ends it.

@@ -68,8 +68,8 @@ main(void)
     float kerulet;
     float terulet;
 
+    console_begin();
     printf("Kerem az inputot (r): ");
-    fflush(stdout);
     // Input that is not a number leaves the radius at 7.
     read_int(&r);
 

@@ -1,6 +1,14 @@
-// The end of a dialogue: whether the console itself failed.
+// The console of a dialogue: its start, and at its end whether it failed.
 #ifndef CONSOLE_HPP
 #define CONSOLE_HPP
+
+// Sets up standard input and output for a dialogue; main calls it first.
+// From then on, whatever was written to standard output is flushed right
+// before the program asks the system for more input, and not otherwise: a
+// prompt is always on its way before the program waits, and a script fed
+// to the program costs one write per read, not one per prompt. Where the C
+// library cannot hook the reads, standard output is unbuffered instead.
+void console_begin(void);
 
 // Returns the exit status for main once the dialogue is over. Standard output
 // is flushed; when it could not be written, or standard input could not be

@@ -12,13 +12,12 @@ main(void)
     int number = 0;
     int valid;
 
+    console_begin();
     do {
         valid = 1;
         printf("Adja meg a szamot: ");
-        fflush(stdout);
         if (read_int(&number) != 1) {
             printf("\nHibas beolvasas!");
-            fflush(stdout);
             // At end of input no further attempt can succeed.
             if (!discard_rest_of_line())
                 return console_exit_status("prime_check");

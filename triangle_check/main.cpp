@@ -12,8 +12,8 @@ main(void)
     int B = 0;
     int C = 0;
 
+    console_begin();
     printf("kérem az A, B, C, értékét:");
-    fflush(stdout);
     // The reading stops at the first value that is not a number; that value
     // and those after it stay 0.
     if (read_int(&A) == 1 && read_int(&B) == 1)
