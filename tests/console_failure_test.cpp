@@ -53,43 +53,46 @@ expect_failed_run(const ProgramRun &run, const std::string &error_line)
     EXPECT_EQ(run.exit_status, 1);
 }
 
+void
+expect_output_failure(const Program &program, const Redirection &output, int error)
+{
+    ProgramRun run = run_redirected(program.path, program.input, {}, output);
+    expect_failed_run(run, report(program, "cannot write standard output", error));
+}
+
+// A read error meets the dialogue where end of input would: the output is
+// the same as with no input at all.
+void
+expect_input_failure(const Program &program, const Redirection &input, int error)
+{
+    ProgramRun at_end = run_program(program.path, "");
+    ProgramRun run = run_redirected(program.path, "", input, {});
+    expect_failed_run(run, report(program, "cannot read standard input", error));
+    EXPECT_EQ(run.out, at_end.out);
+}
+
 class ConsoleFailure : public testing::TestWithParam<Program>
 {
 };
 
 TEST_P(ConsoleFailure, OutputOnAFullDevice)
 {
-    const Program &program = GetParam();
-    ProgramRun run =
-        run_redirected(program.path, program.input, {}, {Redirection::opened, "/dev/full"});
-    expect_failed_run(run, report(program, "cannot write standard output", ENOSPC));
+    expect_output_failure(GetParam(), {Redirection::opened, "/dev/full"}, ENOSPC);
 }
 
 TEST_P(ConsoleFailure, OutputClosed)
 {
-    const Program &program = GetParam();
-    ProgramRun run = run_redirected(program.path, program.input, {}, {Redirection::closed, ""});
-    expect_failed_run(run, report(program, "cannot write standard output", EBADF));
+    expect_output_failure(GetParam(), {Redirection::closed, ""}, EBADF);
 }
 
-// A read error meets the dialogue where end of input would: the output is
-// the same as with no input at all.
 TEST_P(ConsoleFailure, InputADirectory)
 {
-    const Program &program = GetParam();
-    ProgramRun at_end = run_program(program.path, "");
-    ProgramRun run = run_redirected(program.path, "", {Redirection::opened, "/"}, {});
-    expect_failed_run(run, report(program, "cannot read standard input", EISDIR));
-    EXPECT_EQ(run.out, at_end.out);
+    expect_input_failure(GetParam(), {Redirection::opened, "/"}, EISDIR);
 }
 
 TEST_P(ConsoleFailure, InputClosed)
 {
-    const Program &program = GetParam();
-    ProgramRun at_end = run_program(program.path, "");
-    ProgramRun run = run_redirected(program.path, "", {Redirection::closed, ""}, {});
-    expect_failed_run(run, report(program, "cannot read standard input", EBADF));
-    EXPECT_EQ(run.out, at_end.out);
+    expect_input_failure(GetParam(), {Redirection::closed, ""}, EBADF);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProgram, ConsoleFailure, testing::ValuesIn(programs), program_name);
