@@ -30,10 +30,12 @@ flush_then_read(void *, char *buffer, size_t size)
         read_error = errno;
     return got;
 }
+#endif
 
 void
 console_begin(void)
 {
+#if CONSOLE_FLUSH_BEFORE_READ
     // As large as a pipe holds, so that a script fed to the program is read,
     // and its answers written, in few calls; static, so that nothing is
     // allocated for them.
@@ -42,23 +44,18 @@ console_begin(void)
     cookie_io_functions_t functions = {flush_then_read, nullptr, nullptr, nullptr};
     FILE *input = fopencookie(nullptr, "r", functions);
 
-    if (input == nullptr) {
-        setvbuf(stdout, nullptr, _IONBF, 0);
+    if (input != nullptr) {
+        setvbuf(input, input_buffer, _IOFBF, sizeof input_buffer);
+        // Fully buffered on a terminal too: everything is flushed before the
+        // program waits, which is the only moment that a person can tell.
+        setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+        stdin = input;
         return;
     }
-    setvbuf(input, input_buffer, _IOFBF, sizeof input_buffer);
-    // Fully buffered on a terminal too: everything is flushed before the
-    // program waits, which is the only moment that a person can tell.
-    setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
-    stdin = input;
-}
-#else
-void
-console_begin(void)
-{
+#endif
+    // Without the hook, every write goes out at once instead.
     setvbuf(stdout, nullptr, _IONBF, 0);
 }
-#endif
 
 static void
 report(const char *program, const char *what, int error)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.hpp"
+#include "dialogue.hpp"
 
 namespace
 {
@@ -45,19 +46,10 @@ report(const Program &program, const char *what, int error)
 }
 
 void
-expect_failed_run(const ProgramRun &run, const std::string &error_line)
-{
-    EXPECT_FALSE(run.timed_out) << "the program did not end within the time bound";
-    EXPECT_EQ(run.killed_by, 0) << strsignal(run.killed_by);
-    EXPECT_EQ(run.err, error_line);
-    EXPECT_EQ(run.exit_status, 1);
-}
-
-void
 expect_output_failure(const Program &program, const Redirection &output, int error)
 {
     ProgramRun run = run_redirected(program.path, program.input, {}, output);
-    expect_failed_run(run, report(program, "cannot write standard output", error));
+    expect_ended(run, 1, report(program, "cannot write standard output", error));
 }
 
 // A read error meets the dialogue where end of input would: the output is
@@ -67,7 +59,7 @@ expect_input_failure(const Program &program, const Redirection &input, int error
 {
     ProgramRun at_end = run_program(program.path, "");
     ProgramRun run = run_redirected(program.path, "", input, {});
-    expect_failed_run(run, report(program, "cannot read standard input", error));
+    expect_ended(run, 1, report(program, "cannot read standard input", error));
     EXPECT_EQ(run.out, at_end.out);
 }
 

@@ -29,17 +29,25 @@ dialogue_name(const testing::TestParamInfo<DialogueCase> &info)
     return info.param.name;
 }
 
+// Checks that a run ended by itself with `status`, having written exactly
+// `error` on standard error.
+inline void
+expect_ended(const ProgramRun &run, int status, const std::string &error)
+{
+    EXPECT_FALSE(run.timed_out) << "the program did not end within the time bound";
+    EXPECT_EQ(run.killed_by, 0) << "the program was killed by signal " << run.killed_by << " ("
+                                << strsignal(run.killed_by) << ")";
+    EXPECT_EQ(run.err, error);
+    EXPECT_EQ(run.exit_status, status);
+}
+
 // Checks that a run wrote exactly `expected` to standard output, nothing to
 // standard error, and exited by itself with status 0.
 inline void
 expect_clean_run(const ProgramRun &run, const std::string &expected)
 {
-    EXPECT_FALSE(run.timed_out) << "the program did not end within the time bound";
-    EXPECT_EQ(run.killed_by, 0) << "the program was killed by signal " << run.killed_by << " ("
-                                << strsignal(run.killed_by) << ")";
     EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
+    expect_ended(run, 0, "");
 }
 
 // Runs the program with `input` as all of its standard input and checks the run.
