@@ -13,6 +13,7 @@ main(void)
     double result = 0;
     char operation = 0;
     char answer = ' ';
+    char typed = 0;
     int go_on = 1;
 
     console_begin();
@@ -56,10 +57,11 @@ main(void)
             printf("\nThe result: %lf", result);
 
         printf("\nWould you like to continue? (y/n)");
-        if (scanf(" %c", &answer) != 1) {
-            // End of input: the answer keeps its value, so a blank ends the
-            // run and an earlier y leads to a read that ends it.
-        }
+        // At end of input nothing is typed and the answer keeps its earlier
+        // value: the first blank ends the run, and after a y the next prompt
+        // meets the end of input.
+        if (scanf(" %c", &typed) == 1)
+            answer = typed;
         go_on = answer == 'y' || answer == 'Y';
     }
     return console_exit_status("calculator");

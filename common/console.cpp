@@ -8,11 +8,33 @@
 #include <unistd.h>
 #endif
 
-// Why the last read of standard input failed, kept for the report at the
-// end: errno may have changed by then.
+// Why reading standard input and writing standard output failed, taken where
+// the call failed: by the end, errno may hold anything.
 static int read_error = 0;
+static int write_error = 0;
 
 #if CONSOLE_FLUSH_BEFORE_READ
+// Writes standard output for the stream that stands in for stdout. Anything
+// short of the whole buffer marks the stream as failed.
+static ssize_t
+write_output(void *, const char *buffer, size_t size)
+{
+    size_t written = 0;
+
+    while (written < size) {
+        ssize_t put = write(STDOUT_FILENO, buffer + written, size - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (write_error == 0)
+                write_error = put < 0 ? errno : EIO;
+            break;
+        }
+        written += static_cast<size_t>(put);
+    }
+    return static_cast<ssize_t>(written);
+}
+
 // Reads standard input for the stream that stands in for stdin, which calls
 // this only when its buffer is empty, that is, right before the program
 // could wait.
@@ -21,8 +43,11 @@ flush_then_read(void *, char *buffer, size_t size)
 {
     ssize_t got;
 
-    // A failed write stays in stdout's error flag, for the end.
     fflush(stdout);
+    // Nobody sees the answers any more: the dialogue ends as at end of input
+    // instead of answering, unseen, for as long as input comes.
+    if (ferror(stdout))
+        return 0;
     do
         got = read(STDIN_FILENO, buffer, size);
     while (got < 0 && errno == EINTR);
@@ -41,17 +66,24 @@ console_begin(void)
     // allocated for them.
     static char input_buffer[65536];
     static char output_buffer[65536];
-    cookie_io_functions_t functions = {flush_then_read, nullptr, nullptr, nullptr};
-    FILE *input = fopencookie(nullptr, "r", functions);
+    cookie_io_functions_t reads = {flush_then_read, nullptr, nullptr, nullptr};
+    cookie_io_functions_t writes = {nullptr, write_output, nullptr, nullptr};
+    FILE *input = fopencookie(nullptr, "r", reads);
+    FILE *output = fopencookie(nullptr, "w", writes);
 
-    if (input != nullptr) {
+    if (input != nullptr && output != nullptr) {
         setvbuf(input, input_buffer, _IOFBF, sizeof input_buffer);
         // Fully buffered on a terminal too: everything is flushed before the
         // program waits, which is the only moment that a person can tell.
-        setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+        setvbuf(output, output_buffer, _IOFBF, sizeof output_buffer);
         stdin = input;
+        stdout = output;
         return;
     }
+    if (input != nullptr)
+        fclose(input);
+    if (output != nullptr)
+        fclose(output);
 #endif
     // Without the hook, every write goes out at once instead.
     setvbuf(stdout, nullptr, _IONBF, 0);
@@ -69,17 +101,20 @@ report(const char *program, const char *what, int error)
 int
 console_exit_status(const char *program)
 {
-    // Without the hook, a read that fails ends the dialogue as end of input
-    // would, and errno most likely still holds its reason.
+    // Where nothing recorded the reason, errno at the end is the best guess.
     int input_error = read_error != 0 ? read_error : errno;
+    // The dialogue goes out whole before any report, which would otherwise
+    // land in its middle where both share a terminal or a pipe.
+    int output_failed = fflush(stdout) != 0 || ferror(stdout);
+    int output_error = write_error != 0 ? write_error : errno;
     int status = 0;
 
     if (ferror(stdin)) {
         report(program, "cannot read standard input", input_error);
         status = 1;
     }
-    if (fflush(stdout) != 0 || ferror(stdout)) {
-        report(program, "cannot write standard output", errno);
+    if (output_failed) {
+        report(program, "cannot write standard output", output_error);
         status = 1;
     }
     return status;

@@ -8,11 +8,15 @@
 // prompt is always on its way before the program waits, and a script fed
 // to the program costs one write per read, not one per prompt. Where the C
 // library cannot hook the reads, standard output is unbuffered instead.
+// Once a write of standard output has failed, the next read finds end of
+// input, so that a dialogue nobody can see ends instead of going on for as
+// long as input comes. (Without the hook, only the readers of console_input
+// see it; scanf reads on until the input really ends.)
 void console_begin(void);
 
 // Returns the exit status for main once the dialogue is over. Standard output
-// is flushed; when it could not be written, or standard input could not be
-// read, one line saying so goes to standard error, in the form
+// is flushed first; then, when it could not be written, or standard input
+// could not be read, one line saying so goes to standard error, in the form
 //   prime_check: cannot write standard output: No space left on device
 // and the status is 1. Otherwise it is 0. End of input is no failure.
 int console_exit_status(const char *program);

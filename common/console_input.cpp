@@ -4,6 +4,19 @@
 #include <climits>
 #include <cstdio>
 
+// The next character of standard input, or EOF. Once standard output has
+// failed, nobody sees the answers any more, and input counts as ended: the
+// dialogue then stops as it would there instead of going on unseen. (Where
+// the reads of stdin are hooked, the hook ends them too; this also covers
+// the builds without one.)
+static int
+next_char(void)
+{
+    if (ferror(stdout))
+        return EOF;
+    return getchar();
+}
+
 int
 read_int(int *value)
 {
@@ -18,20 +31,20 @@ read_int(int *value)
     const long long limit = static_cast<long long>(INT_MAX) + 1;
 
     do {
-        c = getchar();
+        c = next_char();
     } while (c != EOF && isspace(c));
     if (c == EOF)
         return EOF;
 
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = getchar();
+        c = next_char();
     }
     while (c != EOF && isdigit(c)) {
         if (magnitude <= limit)
             magnitude = magnitude * 10 + (c - '0');
         seen_digit = 1;
-        c = getchar();
+        c = next_char();
     }
     if (c != EOF)
         ungetc(c, stdin);
@@ -51,7 +64,7 @@ discard_rest_of_line(void)
 {
     int c;
 
-    while ((c = getchar()) != EOF) {
+    while ((c = next_char()) != EOF) {
         if (c == '\n')
             return 1;
     }

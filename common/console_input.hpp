@@ -1,4 +1,5 @@
 // Careful console input shared by the programs that read from a person.
+// Both readers take input as ended once standard output has failed.
 #ifndef CONSOLE_INPUT_HPP
 #define CONSOLE_INPUT_HPP
 

@@ -99,6 +99,9 @@ const DialogueCase end_of_input[] = {
     {"operation_without_line_feed", "3 + 5", computed("8.000000")},
     {"after_refused_operation", "7 % 2\n", prompt + bad_operator + question},
     {"after_y", "3 + 5\ny", computed("8.000000") + prompt + bad_format},
+    // The y stays the answer when the next question meets the end of input.
+    {"at_the_question_after_y", "3 + 5\ny\n1 + 1\n",
+     computed("8.000000") + computed("2.000000") + prompt + bad_format},
     {"after_y_and_blank_lines", "3 + 5\ny\n\n \n", computed("8.000000") + prompt + bad_format},
     {"inside_an_operation", "3 +", prompt + bad_format},
     {"inside_a_discarded_line", "abc", prompt + bad_format},
@@ -106,11 +109,6 @@ const DialogueCase end_of_input[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EndOfInput, CalculatorDialogue, testing::ValuesIn(end_of_input),
                          dialogue_name);
-
-TEST(Calculator, IgnoresCommandLineArguments)
-{
-    expect_dialogue(CALCULATOR_PATH, "3 + 5\nn\n", computed("8.000000"), {"1", "+", "1"});
-}
 
 // Driven through pipes, the prompt, the result and the question must all
 // arrive before the program waits for what is typed next.

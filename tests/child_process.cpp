@@ -52,8 +52,7 @@ redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirec
 
 } // namespace
 
-ChildProcess::ChildProcess(const std::string &path, const std::vector<std::string> &args,
-                           const Redirection &input, const Redirection &output)
+ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
 {
     int in_pipe[2];
     int out_pipe[2];
@@ -69,22 +68,26 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    redirect(&actions, STDIN_FILENO, input, in_pipe[0], O_RDONLY);
-    redirect(&actions, STDOUT_FILENO, output, out_pipe[1], O_WRONLY);
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    redirect(&actions, STDIN_FILENO, launch.input, in_pipe[0], O_RDONLY);
+    redirect(&actions, STDOUT_FILENO, launch.output, out_pipe[1], O_WRONLY);
+    posix_spawn_file_actions_adddup2(
+        &actions, launch.errors_into_output ? out_pipe[1] : err_pipe[1], STDERR_FILENO);
 
-    // The child gets SIGPIPE back as the default, as it would from a shell.
+    // Unless asked to keep it ignored, the child gets SIGPIPE back as the
+    // default, as it would from a shell.
     posix_spawnattr_t attributes;
     sigset_t default_signals;
     posix_spawnattr_init(&attributes);
-    sigemptyset(&default_signals);
-    sigaddset(&default_signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &default_signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (!launch.ignore_sigpipe) {
+        sigemptyset(&default_signals);
+        sigaddset(&default_signals, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &default_signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
 
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(path.c_str()));
-    for (const std::string &arg : args)
+    for (const std::string &arg : launch.args)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
 
@@ -106,10 +109,12 @@ ChildProcess::ChildProcess(const std::string &path, const std::vector<std::strin
     fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
     // Where a stream is not the pipe, nobody holds the pipe's other end:
     // the test's end is closed at once, as at end of input or output.
-    if (input.kind != Redirection::piped)
+    if (launch.input.kind != Redirection::piped)
         close_fd(in_fd_);
-    if (output.kind != Redirection::piped)
+    if (launch.output.kind != Redirection::piped)
         close_fd(out_fd_);
+    if (launch.errors_into_output)
+        close_fd(err_fd_);
 }
 
 ChildProcess::~ChildProcess()
@@ -127,7 +132,7 @@ template <typename Done>
 void
 ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done done)
 {
-    while (!done() && (out_fd_ >= 0 || err_fd_ >= 0)) {
+    while (!done() && (out_fd_ >= 0 || err_fd_ >= 0 || (in_fd_ >= 0 && !pending_input_.empty()))) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -158,8 +163,11 @@ ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done done)
             ssize_t put = ::write(in_fd_, pending_input_.data(), pending_input_.size());
             if (put > 0)
                 pending_input_.erase(0, static_cast<size_t>(put));
-            else if (errno != EAGAIN && errno != EINTR)
-                pending_input_.clear(); // the child closed its input: drop the rest
+            else if (errno != EAGAIN && errno != EINTR) {
+                // The child closed its input: drop the rest.
+                pending_input_.clear();
+                close_fd(in_fd_);
+            }
         }
     }
 }
@@ -170,6 +178,20 @@ ChildProcess::write(const std::string &bytes)
     pending_input_ += bytes;
     pump(std::chrono::steady_clock::now() + default_timeout,
          [this] { return pending_input_.empty(); });
+}
+
+bool
+ChildProcess::write_endlessly(const std::string &unit, std::chrono::milliseconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string::size_type refill_below = 65536;
+
+    while (in_fd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+        while (pending_input_.size() < refill_below)
+            pending_input_ += unit;
+        pump(deadline, [&] { return in_fd_ < 0 || pending_input_.size() < refill_below; });
+    }
+    return in_fd_ < 0;
 }
 
 std::string
@@ -183,6 +205,12 @@ ChildProcess::read_until(const std::string &ending, std::chrono::milliseconds ti
     std::string fresh = out_.substr(out_read_);
     out_read_ = out_.size();
     return fresh;
+}
+
+void
+ChildProcess::close_output()
+{
+    close_fd(out_fd_);
 }
 
 void
@@ -221,19 +249,10 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
 }
 
 ProgramRun
-run_program(const std::string &path, const std::string &input, const std::vector<std::string> &args)
+run_program(const std::string &path, const std::string &input, const Launch &launch)
 {
-    ChildProcess child(path, args);
-    child.write(input);
-    return child.finish();
-}
-
-ProgramRun
-run_redirected(const std::string &path, const std::string &input, const Redirection &stdin_to,
-               const Redirection &stdout_to)
-{
-    ChildProcess child(path, {}, stdin_to, stdout_to);
-    if (stdin_to.kind == Redirection::piped)
+    ChildProcess child(path, launch);
+    if (launch.input.kind == Redirection::piped)
         child.write(input);
     return child.finish();
 }

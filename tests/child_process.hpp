@@ -26,13 +26,26 @@ struct Redirection {
     std::string path; // the file to open, for opened
 };
 
+// How the program is started; by default as from a shell, with its three
+// standard streams piped to and from the test.
+struct Launch {
+    std::vector<std::string> args;
+    Redirection input;
+    Redirection output;
+    // Standard error into the pipe of standard output, as where both go to
+    // one terminal: the test then sees the order in which they were written.
+    bool errors_into_output = false;
+    // SIGPIPE ignored, as under many service managers and runtimes: a write
+    // to a pipe that nobody reads then fails with EPIPE instead of killing.
+    bool ignore_sigpipe = false;
+};
+
 class ChildProcess
 {
   public:
     static constexpr std::chrono::seconds default_timeout{10};
 
-    ChildProcess(const std::string &path, const std::vector<std::string> &args = {},
-                 const Redirection &input = {}, const Redirection &output = {});
+    explicit ChildProcess(const std::string &path, const Launch &launch = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
@@ -40,10 +53,19 @@ class ChildProcess
     // Writes the bytes to the program's standard input.
     void write(const std::string &bytes);
 
+    // Writes `unit` to the program's standard input over and over, as `yes`
+    // does, until the program stops reading it (it ended, or closed it) or the
+    // time runs out. Returns whether it stopped reading.
+    bool write_endlessly(const std::string &unit, std::chrono::milliseconds timeout);
+
     // Waits until the output that has arrived since the last call ends with
     // `ending`, or until the time runs out or the output ends, and returns it.
     std::string read_until(const std::string &ending,
                            std::chrono::milliseconds timeout = default_timeout);
+
+    // Stops reading standard output and closes the test's end of its pipe,
+    // as a reader such as `head` does when it has had enough.
+    void close_output();
 
     // Closes standard input, waits for the program to end (killing it when
     // the time runs out) and returns the whole of its output. The timeout
@@ -51,8 +73,8 @@ class ChildProcess
     ProgramRun finish(std::chrono::milliseconds timeout = default_timeout);
 
   private:
-    // Moves bytes between the pipes until `done` holds, the output has ended
-    // or the deadline has passed.
+    // Moves bytes between the pipes until `done` holds, nothing is left to
+    // move or the deadline has passed.
     template <typename Done> void pump(std::chrono::steady_clock::time_point deadline, Done done);
     void close_input(std::chrono::steady_clock::time_point deadline);
 
@@ -66,13 +88,9 @@ class ChildProcess
     std::string::size_type out_read_ = 0;
 };
 
-// Runs the program with `input` as the whole of its standard input.
+// Runs the program with `input` as the whole of its standard input, where
+// that is the pipe from the test.
 ProgramRun run_program(const std::string &path, const std::string &input,
-                       const std::vector<std::string> &args = {});
-
-// Runs the program with its standard streams redirected; `input` is written
-// to standard input where that is the pipe.
-ProgramRun run_redirected(const std::string &path, const std::string &input,
-                          const Redirection &stdin_to, const Redirection &stdout_to);
+                       const Launch &launch = {});
 
 #endif

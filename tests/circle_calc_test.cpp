@@ -63,21 +63,6 @@ const DialogueCase no_number[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NoNumber, CircleDialogue, testing::ValuesIn(no_number), dialogue_name);
 
-TEST(CircleCalc, IgnoresCommandLineArguments)
-{
-    expect_dialogue(CIRCLE_CALC_PATH, "5\n", radius_five, {"7", "-r"});
-}
-
-TEST(CircleCalc, PromptArrivesBeforeTheRead)
-{
-    ChildProcess child(CIRCLE_CALC_PATH);
-
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("7\n");
-
-    expect_clean_run(child.finish(), radius_seven);
-}
-
 // Splits the output into the two printed numbers.
 void
 printed_results(const std::string &out, std::string *kerulet, std::string *terulet)

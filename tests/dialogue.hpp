@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,11 +51,10 @@ expect_clean_run(const ProgramRun &run, const std::string &expected)
 
 // Runs the program with `input` as all of its standard input and checks the run.
 inline void
-expect_dialogue(const std::string &program, const std::string &input, const std::string &expected,
-                const std::vector<std::string> &args = {})
+expect_dialogue(const std::string &program, const std::string &input, const std::string &expected)
 {
     SCOPED_TRACE("input: " + testing::PrintToString(input));
-    expect_clean_run(run_program(program, input, args), expected);
+    expect_clean_run(run_program(program, input), expected);
 }
 
 #endif

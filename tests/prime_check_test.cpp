@@ -82,11 +82,6 @@ const DialogueCase end_of_input[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EndOfInput, PrimeDialogue, testing::ValuesIn(end_of_input), dialogue_name);
 
-TEST(PrimeCheck, IgnoresCommandLineArguments)
-{
-    expect_dialogue(PRIME_CHECK_PATH, "4\n", prompt + not_prime, {"7", "--help", ""});
-}
-
 // Driven through pipes, each prompt must arrive before the program waits:
 // nothing is written to it before the prompt has been read.
 TEST(PrimeCheck, PromptsArriveBeforeEachRead)

@@ -50,6 +50,8 @@ const DialogueCase no_triangles[] = {
     {"letter_in_third_place", "3 4 x\n", prompt + no_triangle},
     {"commas", "3, 4, 5\n", prompt + no_triangle},
     {"two_numbers_then_end", "3 4", prompt + no_triangle},
+    // The missing third counts as 0: were it 1, 5 5 1 would be a triangle.
+    {"third_missing", "5 5", prompt + no_triangle},
     {"empty_input", "", prompt + no_triangle},
     // Wrapped to 32 bits these would read as 3 3 3 and as 3 4 5.
     {"numbers_above_int_range", "4294967299 4294967299 4294967299\n", prompt + no_triangle},
@@ -57,20 +59,5 @@ const DialogueCase no_triangles[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NoTriangles, TriangleDialogue, testing::ValuesIn(no_triangles),
                          dialogue_name);
-
-TEST(TriangleCheck, IgnoresCommandLineArguments)
-{
-    expect_dialogue(TRIANGLE_CHECK_PATH, "1 2 3\n", prompt + no_triangle, {"3", "4", "5"});
-}
-
-TEST(TriangleCheck, PromptArrivesBeforeTheRead)
-{
-    ChildProcess child(TRIANGLE_CHECK_PATH);
-
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("3 4 5\n");
-
-    expect_clean_run(child.finish(), prompt + triangle);
-}
 
 } // namespace

@@ -1,0 +1,221 @@
+// What every program does with its console: it ignores its arguments, its
+// prompt arrives before it waits, and when the console itself fails (output
+// that cannot be written, input that cannot be read) it says so in one line
+// on standard error, after the dialogue, and exits with status 1.
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "child_process.hpp"
+#include "dialogue.hpp"
+
+namespace
+{
+
+struct Program {
+    const char *name;
+    const char *path;
+    std::string prompt; // the first thing it writes
+    std::string input;  // a whole normal dialogue's input
+    std::string output; // and what it writes for it
+};
+
+const Program programs[] = {
+    {"prime_check", PRIME_CHECK_PATH, "Adja meg a szamot: ", "-5\n7\n",
+     "Adja meg a szamot: Pozitiv szamot adjon meg!Adja meg a szamot: Az adott szam prim."},
+    {"circle_calc", CIRCLE_CALC_PATH, "Kerem az inputot (r): ", "5\n",
+     "Kerem az inputot (r): kerulet = 31.415930 \nterulet = 78.539825 "},
+    {"triangle_check", TRIANGLE_CHECK_PATH,
+     "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:", "3 4 5\n",
+     "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:lehet h\xC3\xA1romsz\xC3\xB6g"},
+    {"calculator", CALCULATOR_PATH,
+     "\nEnter the operation! (e.g.: 3 + 5): ", "3 + 5\ny\n1 / 0\nn\n",
+     "\nEnter the operation! (e.g.: 3 + 5): \nThe result: 8.000000"
+     "\nWould you like to continue? (y/n)"
+     "\nEnter the operation! (e.g.: 3 + 5): Cannot be divide by 0!"
+     "\nWould you like to continue? (y/n)"},
+};
+
+void
+PrintTo(const Program &program, std::ostream *os)
+{
+    *os << program.name;
+}
+
+std::string
+program_name(const testing::TestParamInfo<Program> &info)
+{
+    return info.param.name;
+}
+
+std::string
+report(const char *program, const char *what, int error)
+{
+    return std::string(program) + ": " + what + ": " + std::strerror(error) + "\n";
+}
+
+class EveryProgram : public testing::TestWithParam<Program>
+{
+};
+
+TEST_P(EveryProgram, IgnoresCommandLineArguments)
+{
+    const Program &program = GetParam();
+    Launch with_arguments;
+    with_arguments.args = {"4", "1 + 1", "--help", ""};
+
+    expect_clean_run(run_program(program.path, program.input, with_arguments), program.output);
+}
+
+// Driven through pipes, the prompt must arrive before the program waits:
+// nothing is written to it before the prompt has been read.
+TEST_P(EveryProgram, PromptArrivesBeforeTheRead)
+{
+    const Program &program = GetParam();
+    ChildProcess child(program.path);
+
+    EXPECT_EQ(child.read_until(program.prompt), program.prompt);
+    child.write(program.input);
+    expect_clean_run(child.finish(), program.output);
+}
+
+void
+expect_output_failure(const Program &program, const Redirection &output, int error)
+{
+    Launch launch;
+    launch.output = output;
+    ProgramRun run = run_program(program.path, program.input, launch);
+    expect_ended(run, 1, report(program.name, "cannot write standard output", error));
+}
+
+TEST_P(EveryProgram, OutputOnAFullDevice)
+{
+    expect_output_failure(GetParam(), {Redirection::opened, "/dev/full"}, ENOSPC);
+}
+
+TEST_P(EveryProgram, OutputClosed)
+{
+    expect_output_failure(GetParam(), {Redirection::closed, ""}, EBADF);
+}
+
+// A read error meets the dialogue where end of input would: the output is
+// the same as with no input at all.
+void
+expect_input_failure(const Program &program, const Redirection &input, int error)
+{
+    Launch launch;
+    launch.input = input;
+    ProgramRun at_end = run_program(program.path, "");
+    ProgramRun run = run_program(program.path, "", launch);
+    expect_ended(run, 1, report(program.name, "cannot read standard input", error));
+    EXPECT_EQ(run.out, at_end.out);
+}
+
+TEST_P(EveryProgram, InputADirectory)
+{
+    expect_input_failure(GetParam(), {Redirection::opened, "/"}, EISDIR);
+}
+
+TEST_P(EveryProgram, InputClosed)
+{
+    expect_input_failure(GetParam(), {Redirection::closed, ""}, EBADF);
+}
+
+// With both streams on one terminal or pipe, the report follows the whole
+// dialogue instead of landing in its middle.
+TEST_P(EveryProgram, ReportComesAfterTheDialogue)
+{
+    const Program &program = GetParam();
+    Launch launch;
+    launch.input = {Redirection::opened, "/"};
+    launch.errors_into_output = true;
+    ProgramRun at_end = run_program(program.path, "");
+    ProgramRun run = run_program(program.path, "", launch);
+
+    EXPECT_EQ(run.out, at_end.out + report(program.name, "cannot read standard input", EISDIR));
+    EXPECT_EQ(run.exit_status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), program_name);
+
+// Input that never ends, and would keep a dialogue going for as long as it
+// comes: refusals, or operations each answered by y.
+struct EndlessInput {
+    const char *name;
+    const char *program;
+    const char *path;
+    const char *unit; // repeated for ever
+    // Whether the program stops once its output has failed also where the C
+    // library cannot hook the reads: only the shared readers notice there.
+    bool stops_without_hook;
+};
+
+const EndlessInput endless_inputs[] = {
+    {"prime_check_letters", "prime_check", PRIME_CHECK_PATH, "abc\n", true},
+    {"prime_check_negatives", "prime_check", PRIME_CHECK_PATH, "-5\n", true},
+    {"calculator_answering_y", "calculator", CALCULATOR_PATH, "1 + 1\ny\n", false},
+};
+
+void
+PrintTo(const EndlessInput &input, std::ostream *os)
+{
+    *os << input.name;
+}
+
+std::string
+endless_input_name(const testing::TestParamInfo<EndlessInput> &info)
+{
+    return info.param.name;
+}
+
+class DeadOutput : public testing::TestWithParam<EndlessInput>
+{
+  protected:
+    void
+    SetUp() override
+    {
+        if (!CONSOLE_READS_HOOKED && !GetParam().stops_without_hook)
+            GTEST_SKIP() << "without the read hook, scanf reads on until the input ends";
+    }
+
+    // Feeds the endless input and checks that the program stops reading it
+    // soon, and ends with status 1 and the line that says why.
+    static void
+    expect_stops(ChildProcess &child, const EndlessInput &input, int error)
+    {
+        EXPECT_TRUE(child.write_endlessly(input.unit, std::chrono::seconds(5)))
+            << "the program went on reading";
+        expect_ended(child.finish(), 1,
+                     report(input.program, "cannot write standard output", error));
+    }
+};
+
+TEST_P(DeadOutput, FullDeviceStopsTheDialogue)
+{
+    Launch launch;
+    launch.output = {Redirection::opened, "/dev/full"};
+    ChildProcess child(GetParam().path, launch);
+
+    expect_stops(child, GetParam(), ENOSPC);
+}
+
+// As `head -c 10` does under a service manager that ignores SIGPIPE: the
+// reader takes the first prompt and goes away.
+TEST_P(DeadOutput, ClosedReaderStopsTheDialogue)
+{
+    Launch launch;
+    launch.ignore_sigpipe = true;
+    ChildProcess child(GetParam().path, launch);
+
+    EXPECT_FALSE(child.read_until(": ").empty());
+    child.close_output();
+    expect_stops(child, GetParam(), EPIPE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeadOutput, testing::ValuesIn(endless_inputs), endless_input_name);
+
+} // namespace
