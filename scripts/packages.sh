@@ -1,64 +1,110 @@
-# The Debian packages that each task needs, and need_packages, which installs
-# those that are missing. Sourced by ./run, ./test, .ci/run and the scripts in
-# bench/, so that every list stands here once.
+# What each task needs, and need, which installs with apt-get whatever of it
+# is missing. Sourced by ./run, ./test, .ci/run and the scripts in bench/, so
+# that every list stands here once.
+#
+# A need is either a command, written COMMAND:PACKAGE, that is looked for on
+# PATH, wherever it came from, with PACKAGE the Debian package that brings it;
+# or a library, written as the Debian package that brings it, looked for with
+# dpkg. Two commands are checked more closely: cmake must be 3.25 or later
+# (the presets' version), and the C++ compiler is $CXX, or c++ where CXX is
+# not set.
 
-packages_build="cmake make g++"
-packages_test="$packages_build libgtest-dev libgmock-dev mandoc"
-packages_benchmark="$packages_build libbenchmark-dev"
-packages_throughput="$packages_build hyperfine bc"
-packages_package="$packages_build dpkg-dev file"
-packages_ci="$packages_test $packages_package clang libclang-rt-dev clang-format"
+needs_build="cmake:cmake make:make c++:g++"
+needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc"
+needs_benchmark="$needs_build libbenchmark-dev"
+needs_throughput="$needs_build hyperfine:hyperfine bc:bc factor:coreutils"
+needs_package="$needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip"
+needs_ci="$needs_test $needs_package clang++:clang libclang-rt-dev clang-format:clang-format
+    lintian:lintian hardening-check:devscripts"
 # Only where a 32-bit x86 target sits beside the native one.
 if [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ]; then
-    packages_ci="$packages_ci g++-multilib"
+    needs_ci="$needs_ci g++-multilib"
 fi
 
-# need_packages WHY PACKAGE...
-# Installs with apt-get those of the packages that are missing, saying so in
-# one line on standard error; WHY says what they are for. Says nothing when
-# all are there. Returns non-zero when they cannot be installed. Without
-# dpkg this is no Debian system, and the names would mean nothing: the build
-# then says itself what it misses.
-need_packages()
-{
+# need WHY NEED...
+# Installs with apt-get the Debian packages that bring the needs that are
+# missing, saying so in one line on standard error; WHY says what they are
+# for. Says nothing when nothing is missing. Returns non-zero when they cannot
+# be installed. Runs in a subshell of its own: it sets no variable of the
+# caller's, and leaves nothing behind when interrupted.
+need() (
     why=$1
     shift
-    command -v dpkg-query >/dev/null 2>&1 || return 0
+
+    # cmake_is_recent: whether the cmake on PATH is 3.25 or later.
+    cmake_is_recent()
+    {
+        version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')
+        [ -n "$version" ] || return 1
+        set -- $version
+        [ "$1" -gt 3 ] || { [ "$1" -eq 3 ] && [ "$2" -ge 25 ]; }
+    }
 
     missing=
-    for package in "$@"; do
-        case " $missing " in *" $package "*) continue ;; esac
-        if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' ok installed$'; then
-            missing="${missing:+$missing }$package"
-        fi
+    add()
+    {
+        case " $missing " in *" $1 "*) ;; *) missing="${missing:+$missing }$1" ;; esac
+    }
+
+    for item in "$@"; do
+        case $item in
+        cmake:*)
+            cmake_is_recent || add "${item#*:}"
+            ;;
+        c++:*)
+            compiler=${CXX:-c++}
+            if ! command -v "${compiler%% *}" >/dev/null 2>&1; then
+                if [ -n "$CXX" ]; then
+                    echo "$0: $CXX, the C++ compiler that CXX names, is not found ($why)" >&2
+                    exit 1
+                fi
+                add "${item#*:}"
+            fi
+            ;;
+        *:*)
+            command -v "${item%%:*}" >/dev/null 2>&1 || add "${item#*:}"
+            ;;
+        *)
+            # Without dpkg this is no Debian system, and the name means
+            # nothing: the build says itself what it misses.
+            if command -v dpkg-query >/dev/null 2>&1 &&
+                ! dpkg-query -W -f='${Status}\n' "$item" 2>/dev/null | grep -q ' ok installed$'; then
+                add "$item"
+            fi
+            ;;
+        esac
     done
-    [ -n "$missing" ] || return 0
+    [ -n "$missing" ] || exit 0
 
     if ! command -v apt-get >/dev/null 2>&1; then
-        echo "$0: missing Debian packages $missing ($why); install them and try again" >&2
-        return 1
+        echo "$0: missing $missing ($why); install them and try again" >&2
+        exit 1
     fi
     as_root=
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null 2>&1; then
             echo "$0: missing Debian packages $missing ($why); as root, install them with apt-get" >&2
-            return 1
+            exit 1
         fi
         as_root=sudo
     fi
 
     echo "$0: installing $missing ($why)" >&2
     # apt-get's many lines are shown only when it fails.
-    log=$(mktemp)
-    # shellcheck disable=SC2086 # the lists are words
-    if $as_root apt-get update >"$log" 2>&1 &&
+    # shellcheck disable=SC2086 # the list is words
+    if ! log=$($as_root apt-get update 2>&1 &&
         $as_root env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y --no-install-recommends $missing >>"$log" 2>&1; then
-        rm -f "$log"
-        return 0
+            apt-get install -y --no-install-recommends $missing 2>&1); then
+        printf '%s\n' "$log" >&2
+        echo "$0: could not install $missing" >&2
+        exit 1
     fi
-    cat "$log" >&2
-    rm -f "$log"
-    echo "$0: could not install $missing" >&2
-    return 1
-}
+    case " $* " in
+    *" cmake:"*)
+        if ! cmake_is_recent; then
+            echo "$0: $(cmake --version | sed 1q) is older than 3.25, which the presets need ($why)" >&2
+            exit 1
+        fi
+        ;;
+    esac
+)
