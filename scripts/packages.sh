@@ -14,12 +14,11 @@ needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc"
 needs_benchmark="$needs_build libbenchmark-dev"
 needs_throughput="$needs_build hyperfine:hyperfine bc:bc factor:coreutils"
 needs_package="$needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip"
+needs_cross="i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
+    s390x-linux-gnu-g++:g++-s390x-linux-gnu qemu-i386:qemu-user qemu-arm:qemu-user
+    qemu-s390x:qemu-user googletest x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 wine:wine wine64"
 needs_ci="$needs_test $needs_package clang++:clang libclang-rt-dev clang-format:clang-format
-    lintian:lintian hardening-check:devscripts"
-# Only where a 32-bit x86 target sits beside the native one.
-if [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ]; then
-    needs_ci="$needs_ci g++-multilib"
-fi
+    lintian:lintian hardening-check:devscripts $needs_cross"
 
 # need WHY NEED...
 # Installs with apt-get the Debian packages that bring the needs that are

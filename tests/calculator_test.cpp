@@ -54,6 +54,10 @@ const DialogueCase arithmetic[] = {
     {"operand_overflows", "1e999 - 1\nn\n", computed("inf")},
     {"not_a_number", "nan + 1\nn\n", computed("nan")},
     {"divided_by_infinity", "1 / inf\nn\n", computed("0.000000")},
+    // The product needs 105 bits: rounded once to double it is ...519146719759040512;
+    // computed in x87 extended precision and rounded again, ...514643120131670016.
+    {"product_rounded_once", "4503599627370497 * 6755399441055745\nn\n",
+     computed("30423614405477519146719759040512.000000")},
 };
 INSTANTIATE_TEST_SUITE_P(Arithmetic, CalculatorDialogue, testing::ValuesIn(arithmetic),
                          dialogue_name);

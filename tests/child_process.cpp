@@ -1,4 +1,5 @@
 #include "child_process.hpp"
+#include "launcher.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -86,12 +87,15 @@ ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
     }
 
     std::vector<char *> argv;
+    for (const char *const *word = program_launcher; *word != nullptr; word++)
+        argv.push_back(const_cast<char *>(*word));
     argv.push_back(const_cast<char *>(path.c_str()));
     for (const std::string &arg : launch.args)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
 
-    int spawned = posix_spawn(&pid_, path.c_str(), &actions, &attributes, argv.data(), environ);
+    // The launcher, if any, is found on PATH, as a shell would find it.
+    int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(in_pipe[0]);
