@@ -14,9 +14,10 @@ bit_length(unsigned long long value)
 }
 
 // The single-precision number nearest to whole * pi, ties to even. Pi here is
-// the single-precision 3.141593, whose significand 0xC90FDC times 2^-22 it is.
-// The product is formed exactly and rounded once: beyond 2^53 a double could
-// not hold it, and rounding twice could miss the nearest number.
+// 3.141593 rounded to single precision, which is exactly 0xC90FDC / 2^22
+// (3.14159297943115234375): a 24-bit whole number, scaled. The product is
+// formed exactly and rounded once: beyond 2^53 a double could not hold it,
+// and rounding twice could miss the nearest number.
 float
 times_pi(long long whole)
 {

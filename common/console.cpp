@@ -1,10 +1,15 @@
+// fopencookie is a GNU extension of the C library.
+#if FLUSH_BEFORE_READ
+#define _GNU_SOURCE 1
+#endif
+
 #include "console.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#if CONSOLE_FLUSH_BEFORE_READ
+#if FLUSH_BEFORE_READ
 #include <unistd.h>
 #endif
 
@@ -13,7 +18,7 @@
 static int read_error = 0;
 static int write_error = 0;
 
-#if CONSOLE_FLUSH_BEFORE_READ
+#if FLUSH_BEFORE_READ
 // Writes standard output for the stream that stands in for stdout. Anything
 // short of the whole buffer marks the stream as failed.
 static ssize_t
@@ -60,7 +65,7 @@ flush_then_read(void *, char *buffer, size_t size)
 void
 console_begin(void)
 {
-#if CONSOLE_FLUSH_BEFORE_READ
+#if FLUSH_BEFORE_READ
     // As large as a pipe holds, so that a script fed to the program is read,
     // and its answers written, in few calls; static, so that nothing is
     // allocated for them.

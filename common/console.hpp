@@ -8,6 +8,8 @@
 // prompt is always on its way before the program waits, and a script fed
 // to the program costs one write per read, not one per prompt. Where the C
 // library cannot hook the reads, standard output is unbuffered instead.
+// This covers C standard I/O (printf, scanf, getchar and the like) only:
+// what a program wrote to std::cout would not be flushed by it.
 // Once a write of standard output has failed, the next read finds end of
 // input, so that a dialogue nobody can see ends instead of going on for as
 // long as input comes. (Without the hook, only the readers of console_input

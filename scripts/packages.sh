@@ -1,3 +1,5 @@
+# shellcheck shell=sh disable=SC2034 # the lists are for the scripts that source this
+# For any POSIX sh (dash, bash): sourced, never run by itself.
 # What each task needs, and need, which installs with apt-get whatever of it
 # is missing. Sourced by ./run, ./test, .ci/run and the scripts in bench/, so
 # that every list stands here once.
@@ -9,34 +11,38 @@
 # (the presets' version), and the C++ compiler is $CXX, or c++ where CXX is
 # not set.
 
-needs_build="cmake:cmake make:make c++:g++"
+needs_build="cmake:cmake ninja:ninja-build c++:g++"
 needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc"
 needs_benchmark="$needs_build libbenchmark-dev"
 needs_throughput="$needs_build hyperfine:hyperfine bc:bc factor:coreutils"
 needs_package="$needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip"
 needs_cross="i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
-    s390x-linux-gnu-g++:g++-s390x-linux-gnu qemu-i386:qemu-user qemu-arm:qemu-user
-    qemu-s390x:qemu-user googletest x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 wine:wine wine64"
-needs_ci="$needs_test $needs_package clang++:clang libclang-rt-dev clang-format:clang-format
+    aarch64-linux-gnu-g++:g++-aarch64-linux-gnu s390x-linux-gnu-g++:g++-s390x-linux-gnu
+    qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user googletest x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 wine:wine wine64"
+needs_ci="git:git $needs_test $needs_package clang++:clang libclang-rt-dev clang-format:clang-format
     lintian:lintian hardening-check:devscripts $needs_cross"
 
-# need WHY NEED...
+# need WHY LIST
 # Installs with apt-get the Debian packages that bring the needs that are
 # missing, saying so in one line on standard error; WHY says what they are
-# for. Says nothing when nothing is missing. Returns non-zero when they cannot
+# for, and LIST, one of the lists above, what is needed. Says nothing when nothing is missing. Returns non-zero when they cannot
 # be installed. Runs in a subshell of its own: it sets no variable of the
 # caller's, and leaves nothing behind when interrupted.
 need() (
     why=$1
-    shift
+    # The list's words, as they are: split, but not globbed.
+    set -f
+    # shellcheck disable=SC2086
+    set -- $2
 
     # cmake_is_recent: whether the cmake on PATH is 3.25 or later.
     cmake_is_recent()
     {
-        version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')
+        version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([0-9]*\.[0-9]*\).*/\1/p')
         [ -n "$version" ] || return 1
-        set -- $version
-        [ "$1" -gt 3 ] || { [ "$1" -eq 3 ] && [ "$2" -ge 25 ]; }
+        major=${version%.*}
+        minor=${version#*.}
+        [ "$major" -gt 3 ] || { [ "$major" -eq 3 ] && [ "$minor" -ge 25 ]; }
     }
 
     missing=
@@ -53,7 +59,7 @@ need() (
         c++:*)
             compiler=${CXX:-c++}
             if ! command -v "${compiler%% *}" >/dev/null 2>&1; then
-                if [ -n "$CXX" ]; then
+                if [ -n "${CXX:-}" ]; then
                     echo "$0: $CXX, the C++ compiler that CXX names, is not found ($why)" >&2
                     exit 1
                 fi

@@ -2,6 +2,7 @@
 
 #include "child_process.hpp"
 #include "dialogue.hpp"
+#include "programs.hpp"
 
 namespace
 {
@@ -31,7 +32,7 @@ class CalculatorDialogue : public testing::TestWithParam<DialogueCase>
 
 TEST_P(CalculatorDialogue, WritesExactlyTheseBytes)
 {
-    expect_dialogue(CALCULATOR_PATH, GetParam().input, GetParam().output);
+    expect_dialogue(program_path("calculator"), GetParam().input, GetParam().output);
 }
 
 const DialogueCase arithmetic[] = {
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, CalculatorDialogue, testing::ValuesIn(end_o
 // arrive before the program waits for what is typed next.
 TEST(Calculator, EachStepArrivesBeforeTheNextRead)
 {
-    ChildProcess child(CALCULATOR_PATH);
+    ChildProcess child(program_path("calculator"));
 
     EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("3 + 5\n");

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue.hpp"
+#include "programs.hpp"
 #include "times_pi.hpp"
 
 namespace
@@ -31,7 +32,7 @@ class CircleDialogue : public testing::TestWithParam<DialogueCase>
 
 TEST_P(CircleDialogue, WritesExactlyTheseBytes)
 {
-    expect_dialogue(CIRCLE_CALC_PATH, GetParam().input, GetParam().output);
+    expect_dialogue(program_path("circle_calc"), GetParam().input, GetParam().output);
 }
 
 const DialogueCase known_radii[] = {
@@ -85,7 +86,7 @@ printed_results(const std::string &out, std::string *kerulet, std::string *terul
 // shows pi's significand whole.
 TEST(CircleCalc, PiIsTheFloatNearestTo3141593)
 {
-    ProgramRun run = run_program(CIRCLE_CALC_PATH, "2048\n");
+    ProgramRun run = run_program(program_path("circle_calc"), "2048\n");
     std::string kerulet;
     std::string terulet;
     printed_results(run.out, &kerulet, &terulet);
@@ -221,7 +222,7 @@ TEST(CircleCalc, LargeRadiiGiveTheFloatNearestToTheExactResult)
 
     for (std::int64_t r : radii) {
         SCOPED_TRACE("radius " + std::to_string(r));
-        ProgramRun run = run_program(CIRCLE_CALC_PATH, std::to_string(r) + "\n");
+        ProgramRun run = run_program(program_path("circle_calc"), std::to_string(r) + "\n");
         ASSERT_EQ(run.exit_status, 0);
         ASSERT_EQ(run.err, "");
         std::string kerulet;

@@ -12,39 +12,10 @@
 
 #include "child_process.hpp"
 #include "dialogue.hpp"
+#include "programs.hpp"
 
 namespace
 {
-
-struct Program {
-    const char *name;
-    const char *path;
-    std::string prompt; // the first thing it writes
-    std::string input;  // a whole normal dialogue's input
-    std::string output; // and what it writes for it
-};
-
-const Program programs[] = {
-    {"prime_check", PRIME_CHECK_PATH, "Adja meg a szamot: ", "-5\n7\n",
-     "Adja meg a szamot: Pozitiv szamot adjon meg!Adja meg a szamot: Az adott szam prim."},
-    {"circle_calc", CIRCLE_CALC_PATH, "Kerem az inputot (r): ", "5\n",
-     "Kerem az inputot (r): kerulet = 31.415930 \nterulet = 78.539825 "},
-    {"triangle_check", TRIANGLE_CHECK_PATH,
-     "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:", "3 4 5\n",
-     "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:lehet h\xC3\xA1romsz\xC3\xB6g"},
-    {"calculator", CALCULATOR_PATH,
-     "\nEnter the operation! (e.g.: 3 + 5): ", "3 + 5\ny\n1 / 0\nn\n",
-     "\nEnter the operation! (e.g.: 3 + 5): \nThe result: 8.000000"
-     "\nWould you like to continue? (y/n)"
-     "\nEnter the operation! (e.g.: 3 + 5): Cannot be divide by 0!"
-     "\nWould you like to continue? (y/n)"},
-};
-
-void
-PrintTo(const Program &program, std::ostream *os)
-{
-    *os << program.name;
-}
 
 std::string
 program_name(const testing::TestParamInfo<Program> &info)
@@ -68,7 +39,8 @@ TEST_P(EveryProgram, IgnoresCommandLineArguments)
     Launch with_arguments;
     with_arguments.args = {"4", "1 + 1", "--help", ""};
 
-    expect_clean_run(run_program(program.path, program.input, with_arguments), program.output);
+    expect_clean_run(run_program(program_path(program.name), program.input, with_arguments),
+                     program.output);
 }
 
 // Driven through pipes, the prompt must arrive before the program waits:
@@ -76,7 +48,7 @@ TEST_P(EveryProgram, IgnoresCommandLineArguments)
 TEST_P(EveryProgram, PromptArrivesBeforeTheRead)
 {
     const Program &program = GetParam();
-    ChildProcess child(program.path);
+    ChildProcess child(program_path(program.name));
 
     EXPECT_EQ(child.read_until(program.prompt), program.prompt);
     child.write(program.input);
@@ -88,7 +60,7 @@ expect_output_failure(const Program &program, const Redirection &output, int err
 {
     Launch launch;
     launch.output = output;
-    ProgramRun run = run_program(program.path, program.input, launch);
+    ProgramRun run = run_program(program_path(program.name), program.input, launch);
     expect_ended(run, 1, report(program.name, "cannot write standard output", error));
 }
 
@@ -109,8 +81,8 @@ expect_input_failure(const Program &program, const Redirection &input, int error
 {
     Launch launch;
     launch.input = input;
-    ProgramRun at_end = run_program(program.path, "");
-    ProgramRun run = run_program(program.path, "", launch);
+    ProgramRun at_end = run_program(program_path(program.name), "");
+    ProgramRun run = run_program(program_path(program.name), "", launch);
     expect_ended(run, 1, report(program.name, "cannot read standard input", error));
     EXPECT_EQ(run.out, at_end.out);
 }
@@ -133,8 +105,8 @@ TEST_P(EveryProgram, ReportComesAfterTheDialogue)
     Launch launch;
     launch.input = {Redirection::opened, "/"};
     launch.errors_into_output = true;
-    ProgramRun at_end = run_program(program.path, "");
-    ProgramRun run = run_program(program.path, "", launch);
+    ProgramRun at_end = run_program(program_path(program.name), "");
+    ProgramRun run = run_program(program_path(program.name), "", launch);
 
     EXPECT_EQ(run.out, at_end.out + report(program.name, "cannot read standard input", EISDIR));
     EXPECT_EQ(run.exit_status, 1);
@@ -147,7 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), progr
 struct EndlessInput {
     const char *name;
     const char *program;
-    const char *path;
     const char *unit; // repeated for ever
     // Whether the program stops once its output has failed also where the C
     // library cannot hook the reads: only the shared readers notice there.
@@ -155,9 +126,9 @@ struct EndlessInput {
 };
 
 const EndlessInput endless_inputs[] = {
-    {"prime_check_letters", "prime_check", PRIME_CHECK_PATH, "abc\n", true},
-    {"prime_check_negatives", "prime_check", PRIME_CHECK_PATH, "-5\n", true},
-    {"calculator_answering_y", "calculator", CALCULATOR_PATH, "1 + 1\ny\n", false},
+    {"prime_check_letters", "prime_check", "abc\n", true},
+    {"prime_check_negatives", "prime_check", "-5\n", true},
+    {"calculator_answering_y", "calculator", "1 + 1\ny\n", false},
 };
 
 void
@@ -178,7 +149,7 @@ class DeadOutput : public testing::TestWithParam<EndlessInput>
     void
     SetUp() override
     {
-        if (!CONSOLE_READS_HOOKED && !GetParam().stops_without_hook)
+        if (!FLUSH_BEFORE_READ && !GetParam().stops_without_hook)
             GTEST_SKIP() << "without the read hook, scanf reads on until the input ends";
     }
 
@@ -198,7 +169,7 @@ TEST_P(DeadOutput, FullDeviceStopsTheDialogue)
 {
     Launch launch;
     launch.output = {Redirection::opened, "/dev/full"};
-    ChildProcess child(GetParam().path, launch);
+    ChildProcess child(program_path(GetParam().program), launch);
 
     expect_stops(child, GetParam(), ENOSPC);
 }
@@ -209,7 +180,7 @@ TEST_P(DeadOutput, ClosedReaderStopsTheDialogue)
 {
     Launch launch;
     launch.ignore_sigpipe = true;
-    ChildProcess child(GetParam().path, launch);
+    ChildProcess child(program_path(GetParam().program), launch);
 
     EXPECT_FALSE(child.read_until(": ").empty());
     child.close_output();

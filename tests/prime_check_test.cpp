@@ -6,6 +6,7 @@
 #include "child_process.hpp"
 #include "dialogue.hpp"
 #include "is_prime.hpp"
+#include "programs.hpp"
 
 namespace
 {
@@ -22,7 +23,7 @@ class PrimeDialogue : public testing::TestWithParam<DialogueCase>
 
 TEST_P(PrimeDialogue, WritesExactlyTheseBytes)
 {
-    expect_dialogue(PRIME_CHECK_PATH, GetParam().input, GetParam().output);
+    expect_dialogue(program_path("prime_check"), GetParam().input, GetParam().output);
 }
 
 const DialogueCase verdicts[] = {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, PrimeDialogue, testing::ValuesIn(end_of_inp
 // nothing is written to it before the prompt has been read.
 TEST(PrimeCheck, PromptsArriveBeforeEachRead)
 {
-    ChildProcess child(PRIME_CHECK_PATH);
+    ChildProcess child(program_path("prime_check"));
 
     EXPECT_EQ(child.read_until(prompt), prompt);
     child.write("-5\n");

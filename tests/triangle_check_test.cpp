@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue.hpp"
+#include "programs.hpp"
 
 namespace
 {
@@ -17,7 +18,7 @@ class TriangleDialogue : public testing::TestWithParam<DialogueCase>
 
 TEST_P(TriangleDialogue, WritesExactlyTheseBytes)
 {
-    expect_dialogue(TRIANGLE_CHECK_PATH, GetParam().input, GetParam().output);
+    expect_dialogue(program_path("triangle_check"), GetParam().input, GetParam().output);
 }
 
 const DialogueCase triangles[] = {

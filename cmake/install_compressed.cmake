@@ -1,0 +1,25 @@
+# Debian ships manual pages and changelogs gzip-compressed; where gzip is
+# missing, a build installs them as they are, as most projects do.
+find_program(GZIP gzip)
+
+# install_compressed(FILE DESTINATION)
+# Installs FILE into DESTINATION, as NAME.gz where gzip is found, NAME being
+# FILE's own name.
+function(install_compressed file destination)
+    if(NOT GZIP)
+        install(FILES ${file} DESTINATION ${destination})
+        return()
+    endif()
+    get_filename_component(name ${file} NAME)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${copy}
+        # -n: no name and no time inside, so that the same file compresses
+        # to the same bytes.
+        COMMAND ${GZIP} -9nf ${copy}
+        DEPENDS ${file}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    add_custom_target(compressed_${name} ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
+endfunction()
