@@ -21,6 +21,9 @@ main(void)
         int valid = 1;
 
         printf("\nEnter the operation! (e.g.: 3 + 5): ");
+        // scanf's reading of numbers, a partial one included, is what the
+        // dialogue is defined by: strtod could not replace it.
+        // NOLINTNEXTLINE(cert-err34-c)
         if (scanf("%lf %c %lf", &first, &operation, &second) != 3) {
             printf("\nIncorrect format!");
             // At end of input no further operation can be read.

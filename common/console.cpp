@@ -1,6 +1,6 @@
 // fopencookie is a GNU extension of the C library.
 #if FLUSH_BEFORE_READ
-#define _GNU_SOURCE 1
+#define _GNU_SOURCE 1 // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 #endif
 
 #include "console.hpp"
@@ -48,10 +48,10 @@ flush_then_read(void *, char *buffer, size_t size)
 {
     ssize_t got;
 
-    fflush(stdout);
-    // Nobody sees the answers any more: the dialogue ends as at end of input
-    // instead of answering, unseen, for as long as input comes.
-    if (ferror(stdout))
+    // Once a write has failed, now or before, nobody sees the answers any
+    // more: the dialogue ends as at end of input instead of answering,
+    // unseen, for as long as input comes.
+    if (fflush(stdout) != 0 || ferror(stdout))
         return 0;
     do
         got = read(STDIN_FILENO, buffer, size);
@@ -77,30 +77,34 @@ console_begin(void)
     FILE *output = fopencookie(nullptr, "w", writes);
 
     if (input != nullptr && output != nullptr) {
-        setvbuf(input, input_buffer, _IOFBF, sizeof input_buffer);
+        // With a valid mode and size these cannot fail, and a stream whose
+        // buffer was refused would work with one of its own all the same.
+        (void)setvbuf(input, input_buffer, _IOFBF, sizeof input_buffer);
         // Fully buffered on a terminal too: everything is flushed before the
         // program waits, which is the only moment that a person can tell.
-        setvbuf(output, output_buffer, _IOFBF, sizeof output_buffer);
+        (void)setvbuf(output, output_buffer, _IOFBF, sizeof output_buffer);
         stdin = input;
         stdout = output;
         return;
     }
+    // Neither was used: closing them loses nothing, whatever it says.
     if (input != nullptr)
-        fclose(input);
+        (void)fclose(input);
     if (output != nullptr)
-        fclose(output);
+        (void)fclose(output);
 #endif
-    // Without the hook, every write goes out at once instead.
-    setvbuf(stdout, nullptr, _IONBF, 0);
+    // Without the hook, every write goes out at once instead. (Asking for no
+    // buffer cannot fail.)
+    (void)setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
+// A stream that failed had a reason: a C library that sets a stream's error
+// flag has set errno too. Where standard error fails as well, nothing is
+// left to tell, and the exit status says it all.
 static void
 report(const char *program, const char *what, int error)
 {
-    if (error != 0)
-        fprintf(stderr, "%s: %s: %s\n", program, what, strerror(error));
-    else
-        fprintf(stderr, "%s: %s\n", program, what);
+    (void)fprintf(stderr, "%s: %s: %s\n", program, what, strerror(error));
 }
 
 int

@@ -46,8 +46,9 @@ read_int(int *value)
         seen_digit = 1;
         c = next_char();
     }
+    // One character read can always be pushed back.
     if (c != EOF)
-        ungetc(c, stdin);
+        (void)ungetc(c, stdin);
 
     if (!seen_digit)
         return 0;

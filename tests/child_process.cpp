@@ -1,6 +1,7 @@
 #include "child_process.hpp"
 #include "launcher.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,29 +19,55 @@ extern char **environ;
 namespace
 {
 
-void
-fail(const char *what)
+[[noreturn]] void
+fail(const std::string &what)
 {
-    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-void
-close_fd(int &fd)
+// A pipe: its reading end, and its writing end.
+struct Pipe {
+    Fd read_end;
+    Fd write_end;
+};
+
+Pipe
+make_pipe()
 {
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        fail("pipe2");
+    return {Fd(ends[0]), Fd(ends[1])};
 }
+
+// The spawn's file actions and attributes, destroyed with their owner.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+
+    SpawnSetup()
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSetup(const SpawnSetup &) = delete;
+    SpawnSetup &operator=(const SpawnSetup &) = delete;
+};
 
 // Sets up the descriptor `fd` of the child as `redirection` says, where it is
 // not the pipe end `pipe_end`.
 void
-redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirection, int pipe_end,
-         int open_flags)
+redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirection,
+         const Fd &pipe_end, int open_flags)
 {
     switch (redirection.kind) {
     case Redirection::piped:
-        posix_spawn_file_actions_adddup2(actions, pipe_end, fd);
+        posix_spawn_file_actions_adddup2(actions, pipe_end.get(), fd);
         break;
     case Redirection::opened:
         posix_spawn_file_actions_addopen(actions, fd, redirection.path.c_str(), open_flags, 0);
@@ -53,37 +80,39 @@ redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirec
 
 } // namespace
 
+void
+Fd::reset()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
 ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
 {
-    int in_pipe[2];
-    int out_pipe[2];
-    int err_pipe[2];
-
     // A program that ends before reading all its input must not kill the
     // test with SIGPIPE; the write then just fails.
-    std::signal(SIGPIPE, SIG_IGN);
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
+        fail("signal");
 
-    if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
-        pipe2(err_pipe, O_CLOEXEC) != 0)
-        fail("pipe2");
+    Pipe in = make_pipe();
+    Pipe out = make_pipe();
+    Pipe err = make_pipe();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    redirect(&actions, STDIN_FILENO, launch.input, in_pipe[0], O_RDONLY);
-    redirect(&actions, STDOUT_FILENO, launch.output, out_pipe[1], O_WRONLY);
+    SpawnSetup setup;
+    redirect(&setup.actions, STDIN_FILENO, launch.input, in.read_end, O_RDONLY);
+    redirect(&setup.actions, STDOUT_FILENO, launch.output, out.write_end, O_WRONLY);
     posix_spawn_file_actions_adddup2(
-        &actions, launch.errors_into_output ? out_pipe[1] : err_pipe[1], STDERR_FILENO);
+        &setup.actions, (launch.errors_into_output ? out : err).write_end.get(), STDERR_FILENO);
 
     // Unless asked to keep it ignored, the child gets SIGPIPE back as the
     // default, as it would from a shell.
-    posix_spawnattr_t attributes;
     sigset_t default_signals;
-    posix_spawnattr_init(&attributes);
     if (!launch.ignore_sigpipe) {
         sigemptyset(&default_signals);
         sigaddset(&default_signals, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &default_signals);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setsigdefault(&setup.attributes, &default_signals);
+        posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF);
     }
 
     std::vector<char *> argv;
@@ -94,41 +123,49 @@ ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
 
+    // The test's environment, less the settings that the launch replaces.
+    std::vector<char *> envp;
+    for (char **setting = environ; *setting != nullptr; setting++) {
+        auto replaced = [&](const std::string &own) {
+            return own.compare(0, own.find('=') + 1, *setting, own.find('=') + 1) == 0;
+        };
+        if (std::none_of(launch.environment.begin(), launch.environment.end(), replaced))
+            envp.push_back(*setting);
+    }
+    for (const std::string &setting : launch.environment)
+        envp.push_back(const_cast<char *>(setting.c_str()));
+    envp.push_back(nullptr);
+
     // The launcher, if any, is found on PATH, as a shell would find it.
-    int spawned = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(in_pipe[0]);
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    in_fd_ = in_pipe[1];
-    out_fd_ = out_pipe[0];
-    err_fd_ = err_pipe[0];
+    int spawned =
+        posix_spawnp(&pid_, argv[0], &setup.actions, &setup.attributes, argv.data(), envp.data());
     if (spawned != 0) {
         errno = spawned;
         pid_ = -1;
-        fail(path.c_str());
+        fail(path);
     }
-    // Writes must never block: the child may be waiting for us to read.
-    fcntl(in_fd_, F_SETFL, fcntl(in_fd_, F_GETFL) | O_NONBLOCK);
     // Where a stream is not the pipe, nobody holds the pipe's other end:
     // the test's end is closed at once, as at end of input or output.
-    if (launch.input.kind != Redirection::piped)
-        close_fd(in_fd_);
-    if (launch.output.kind != Redirection::piped)
-        close_fd(out_fd_);
-    if (launch.errors_into_output)
-        close_fd(err_fd_);
+    if (launch.input.kind == Redirection::piped)
+        input_ = std::move(in.write_end);
+    if (launch.output.kind == Redirection::piped)
+        output_ = std::move(out.read_end);
+    if (!launch.errors_into_output)
+        errors_ = std::move(err.read_end);
+    // Writes must never block: the child may be waiting for us to read.
+    if (input_.is_open())
+        fcntl(input_.get(), F_SETFL, fcntl(input_.get(), F_GETFL) | O_NONBLOCK);
 }
 
 ChildProcess::~ChildProcess()
 {
-    close_fd(in_fd_);
-    close_fd(out_fd_);
-    close_fd(err_fd_);
+    input_.reset();
+    output_.reset();
+    errors_.reset();
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
 }
 
@@ -136,15 +173,16 @@ template <typename Done>
 void
 ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done done)
 {
-    while (!done() && (out_fd_ >= 0 || err_fd_ >= 0 || (in_fd_ >= 0 && !pending_input_.empty()))) {
+    while (!done() && (output_.is_open() || errors_.is_open() ||
+                       (input_.is_open() && !pending_input_.empty()))) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
 
-        pollfd fds[3] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}, {-1, POLLOUT, 0}};
+        pollfd fds[3] = {{output_.get(), POLLIN, 0}, {errors_.get(), POLLIN, 0}, {-1, POLLOUT, 0}};
         if (!pending_input_.empty())
-            fds[2].fd = in_fd_;
+            fds[2].fd = input_.get();
         if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
             if (errno == EINTR)
                 continue;
@@ -152,25 +190,25 @@ ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done done)
         }
 
         std::string *buffers[2] = {&out_, &err_};
-        int *fd_of[2] = {&out_fd_, &err_fd_};
+        Fd *sources[2] = {&output_, &errors_};
         for (int i = 0; i < 2; i++) {
             if (fds[i].revents == 0)
                 continue;
             char chunk[4096];
-            ssize_t got = ::read(*fd_of[i], chunk, sizeof chunk);
+            ssize_t got = ::read(sources[i]->get(), chunk, sizeof chunk);
             if (got > 0)
                 buffers[i]->append(chunk, static_cast<size_t>(got));
             else if (got == 0 || errno != EINTR)
-                close_fd(*fd_of[i]);
+                sources[i]->reset();
         }
         if (fds[2].revents != 0) {
-            ssize_t put = ::write(in_fd_, pending_input_.data(), pending_input_.size());
-            if (put > 0)
+            ssize_t put = ::write(input_.get(), pending_input_.data(), pending_input_.size());
+            if (put > 0) {
                 pending_input_.erase(0, static_cast<size_t>(put));
-            else if (errno != EAGAIN && errno != EINTR) {
+            } else if (errno != EAGAIN && errno != EINTR) {
                 // The child closed its input: drop the rest.
                 pending_input_.clear();
-                close_fd(in_fd_);
+                input_.reset();
             }
         }
     }
@@ -190,12 +228,12 @@ ChildProcess::write_endlessly(const std::string &unit, std::chrono::milliseconds
     auto deadline = std::chrono::steady_clock::now() + timeout;
     const std::string::size_type refill_below = 65536;
 
-    while (in_fd_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+    while (input_.is_open() && std::chrono::steady_clock::now() < deadline) {
         while (pending_input_.size() < refill_below)
             pending_input_ += unit;
-        pump(deadline, [&] { return in_fd_ < 0 || pending_input_.size() < refill_below; });
+        pump(deadline, [&] { return !input_.is_open() || pending_input_.size() < refill_below; });
     }
-    return in_fd_ < 0;
+    return !input_.is_open();
 }
 
 std::string
@@ -214,14 +252,14 @@ ChildProcess::read_until(const std::string &ending, std::chrono::milliseconds ti
 void
 ChildProcess::close_output()
 {
-    close_fd(out_fd_);
+    output_.reset();
 }
 
 void
 ChildProcess::close_input(std::chrono::steady_clock::time_point deadline)
 {
     pump(deadline, [this] { return pending_input_.empty(); });
-    close_fd(in_fd_);
+    input_.reset();
 }
 
 ProgramRun
@@ -235,9 +273,14 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
 
     int status = 0;
     pid_t ended;
-    while ((ended = waitpid(pid_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
+    for (;;) {
+        ended = waitpid(pid_, &status, WNOHANG);
+        if (ended < 0 && errno != EINTR)
+            fail("waitpid");
+        if (ended > 0 || std::chrono::steady_clock::now() >= deadline)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (ended == pid_) {
         if (WIFEXITED(status))
             run.exit_status = WEXITSTATUS(status);

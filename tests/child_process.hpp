@@ -38,6 +38,58 @@ struct Launch {
     // SIGPIPE ignored, as under many service managers and runtimes: a write
     // to a pipe that nobody reads then fails with EPIPE instead of killing.
     bool ignore_sigpipe = false;
+    // NAME=VALUE settings added to the test's own environment.
+    std::vector<std::string> environment;
+};
+
+// A file descriptor, closed when its owner goes.
+class Fd
+{
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd)
+    {
+    }
+    ~Fd()
+    {
+        reset();
+    }
+    Fd(Fd &&other) noexcept : fd_(other.release())
+    {
+    }
+    Fd &
+    operator=(Fd &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+
+    int
+    get() const
+    {
+        return fd_;
+    }
+    bool
+    is_open() const
+    {
+        return fd_ >= 0;
+    }
+    int
+    release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset();
+
+  private:
+    int fd_ = -1;
 };
 
 class ChildProcess
@@ -79,9 +131,9 @@ class ChildProcess
     void close_input(std::chrono::steady_clock::time_point deadline);
 
     pid_t pid_ = -1;
-    int in_fd_ = -1;
-    int out_fd_ = -1;
-    int err_fd_ = -1;
+    Fd input_;
+    Fd output_;
+    Fd errors_;
     std::string pending_input_;
     std::string out_;
     std::string err_;

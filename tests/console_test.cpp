@@ -149,7 +149,7 @@ class DeadOutput : public testing::TestWithParam<EndlessInput>
     void
     SetUp() override
     {
-        if (!FLUSH_BEFORE_READ && !GetParam().stops_without_hook)
+        if (!reads_hooked() && !GetParam().stops_without_hook)
             GTEST_SKIP() << "without the read hook, scanf reads on until the input ends";
     }
 

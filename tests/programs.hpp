@@ -4,6 +4,7 @@
 #define PROGRAMS_HPP
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -16,6 +17,16 @@ program_path(const std::string &name)
     const char *dir = std::getenv("PROGRAMS_DIR");
     return std::string(dir != nullptr && *dir != '\0' ? dir : BUILT_PROGRAMS_DIR) + "/" + name +
            PROGRAM_SUFFIX;
+}
+
+// Whether the programs flush standard output right before each read: as
+// built, unless injected faults refuse them their stand-in streams.
+inline bool
+reads_hooked()
+{
+    const char *faults = std::getenv("CONSOLE_FAULTS");
+    return FLUSH_BEFORE_READ &&
+           (faults == nullptr || std::strstr(faults, "fopencookie") == nullptr);
 }
 
 struct Program {

@@ -1,0 +1,152 @@
+// Faults injected between the console and the system, for the tests. The
+// programs of a build with FAULT_INJECTION are linked with
+// -Wl,--wrap=read,--wrap=write,--wrap=fopencookie, so that the console's own
+// calls of these come here (those inside the C library do not). Without
+// CONSOLE_FAULTS in the environment each call goes straight through; with
+// it, a list such as "read:EINTR,write:one", these go wrong:
+//   read:EINTR      each read is interrupted once before it is made
+//   read:EIO        each read fails with EIO
+//   write:EINTR     each write is interrupted once before it is made
+//   write:one       each write puts one byte at most
+//   write:zero      each write puts nothing and says so (returns 0)
+//   write:EIO       each write fails with EIO
+//   write:ENOSPC@N  the Nth write (counting from 1) fails with ENOSPC, the
+//                   others go through, as on a disk that was briefly full
+//   fopencookie:N   the Nth stand-in stream cannot be made (1 is stdin's,
+//                   2 stdout's); fopencookie:all, none can
+// cookie_io_functions_t is a GNU extension of the C library.
+#define _GNU_SOURCE 1
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the
+// linker's names for the wrapped and the real functions.
+extern "C" {
+ssize_t __real_read(int fd, void *buffer, size_t size);
+ssize_t __real_write(int fd, const void *buffer, size_t size);
+FILE *__real_fopencookie(void *cookie, const char *mode, cookie_io_functions_t functions);
+ssize_t __wrap_read(int fd, void *buffer, size_t size);
+ssize_t __wrap_write(int fd, const void *buffer, size_t size);
+FILE *__wrap_fopencookie(void *cookie, const char *mode, cookie_io_functions_t functions);
+}
+
+namespace
+{
+
+struct Faults {
+    bool read_interrupted = false;
+    int read_error = 0;
+    bool write_interrupted = false;
+    bool write_one_byte = false;
+    bool write_nothing = false;
+    int write_error = 0;
+    long failing_write = 0;   // 0: every write fails with write_error
+    long failing_cookie = -1; // -1: none; 0: every one
+};
+
+bool
+listed(const char *list, const char *fault)
+{
+    const char *found = std::strstr(list, fault);
+    return found != nullptr && (found == list || found[-1] == ',');
+}
+
+Faults
+read_faults()
+{
+    Faults faults;
+    const char *list = std::getenv("CONSOLE_FAULTS");
+    const char *at;
+
+    if (list == nullptr)
+        return faults;
+    faults.read_interrupted = listed(list, "read:EINTR");
+    if (listed(list, "read:EIO"))
+        faults.read_error = EIO;
+    faults.write_interrupted = listed(list, "write:EINTR");
+    faults.write_one_byte = listed(list, "write:one");
+    faults.write_nothing = listed(list, "write:zero");
+    if (listed(list, "write:EIO"))
+        faults.write_error = EIO;
+    if ((at = std::strstr(list, "write:ENOSPC@")) != nullptr) {
+        faults.write_error = ENOSPC;
+        faults.failing_write = std::strtol(at + std::strlen("write:ENOSPC@"), nullptr, 10);
+    }
+    if (listed(list, "fopencookie:all"))
+        faults.failing_cookie = 0;
+    else if ((at = std::strstr(list, "fopencookie:")) != nullptr)
+        faults.failing_cookie = std::strtol(at + std::strlen("fopencookie:"), nullptr, 10);
+    return faults;
+}
+
+const Faults &
+faults()
+{
+    static const Faults read_once = read_faults();
+    return read_once;
+}
+
+} // namespace
+
+ssize_t
+__wrap_read(int fd, void *buffer, size_t size)
+{
+    static bool interrupted = false;
+
+    if (faults().read_interrupted && !interrupted) {
+        interrupted = true;
+        errno = EINTR;
+        return -1;
+    }
+    interrupted = false;
+    if (faults().read_error != 0) {
+        errno = faults().read_error;
+        return -1;
+    }
+    return __real_read(fd, buffer, size);
+}
+
+ssize_t
+__wrap_write(int fd, const void *buffer, size_t size)
+{
+    static bool interrupted = false;
+    static long writes = 0;
+
+    if (faults().write_interrupted && !interrupted) {
+        interrupted = true;
+        errno = EINTR;
+        return -1;
+    }
+    interrupted = false;
+    writes++;
+    if (faults().write_error != 0 &&
+        (faults().failing_write == 0 || faults().failing_write == writes)) {
+        errno = faults().write_error;
+        return -1;
+    }
+    if (faults().write_nothing)
+        return 0;
+    if (faults().write_one_byte)
+        size = std::min<size_t>(size, 1);
+    return __real_write(fd, buffer, size);
+}
+
+FILE *
+__wrap_fopencookie(void *cookie, const char *mode, cookie_io_functions_t functions)
+{
+    static long calls = 0;
+
+    calls++;
+    if (faults().failing_cookie == 0 || faults().failing_cookie == calls) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return __real_fopencookie(cookie, mode, functions);
+}
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
