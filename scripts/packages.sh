@@ -18,7 +18,9 @@ needs_throughput="$needs_build hyperfine:hyperfine bc:bc factor:coreutils"
 needs_package="$needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip"
 needs_cross="i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
     aarch64-linux-gnu-g++:g++-aarch64-linux-gnu s390x-linux-gnu-g++:g++-s390x-linux-gnu
-    qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user googletest x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 wine:wine wine64"
+    qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user googletest
+    x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+    x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
 needs_ci="git:git $needs_test $needs_package libbenchmark-dev clang++:clang libclang-rt-dev
     clang-format:clang-format clang-tidy:clang-tidy shellcheck:shellcheck gcovr:gcovr
     lintian:lintian hardening-check:devscripts $needs_cross"

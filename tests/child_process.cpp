@@ -1,225 +1,19 @@
 #include "child_process.hpp"
-#include "launcher.hpp"
-
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <stdexcept>
-#include <thread>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
-
-namespace
-{
-
-[[noreturn]] void
-fail(const std::string &what)
-{
-    throw std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// A pipe: its reading end, and its writing end.
-struct Pipe {
-    Fd read_end;
-    Fd write_end;
-};
-
-Pipe
-make_pipe()
-{
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        fail("pipe2");
-    return {Fd(ends[0]), Fd(ends[1])};
-}
-
-// The spawn's file actions and attributes, destroyed with their owner.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup &) = delete;
-    SpawnSetup &operator=(const SpawnSetup &) = delete;
-};
-
-// Sets up the descriptor `fd` of the child as `redirection` says, where it is
-// not the pipe end `pipe_end`.
-void
-redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirection,
-         const Fd &pipe_end, int open_flags)
-{
-    switch (redirection.kind) {
-    case Redirection::piped:
-        posix_spawn_file_actions_adddup2(actions, pipe_end.get(), fd);
-        break;
-    case Redirection::opened:
-        posix_spawn_file_actions_addopen(actions, fd, redirection.path.c_str(), open_flags, 0);
-        break;
-    case Redirection::closed:
-        posix_spawn_file_actions_addclose(actions, fd);
-        break;
-    }
-}
-
-} // namespace
-
-void
-Fd::reset()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
+#include "child_pipes.hpp"
 
 ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
+    : pipes_(start_child(path, launch))
 {
-    // A program that ends before reading all its input must not kill the
-    // test with SIGPIPE; the write then just fails.
-    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
-        fail("signal");
-
-    Pipe in = make_pipe();
-    Pipe out = make_pipe();
-    Pipe err = make_pipe();
-
-    SpawnSetup setup;
-    redirect(&setup.actions, STDIN_FILENO, launch.input, in.read_end, O_RDONLY);
-    redirect(&setup.actions, STDOUT_FILENO, launch.output, out.write_end, O_WRONLY);
-    posix_spawn_file_actions_adddup2(
-        &setup.actions, (launch.errors_into_output ? out : err).write_end.get(), STDERR_FILENO);
-
-    // Unless asked to keep it ignored, the child gets SIGPIPE back as the
-    // default, as it would from a shell.
-    sigset_t default_signals;
-    if (!launch.ignore_sigpipe) {
-        sigemptyset(&default_signals);
-        sigaddset(&default_signals, SIGPIPE);
-        posix_spawnattr_setsigdefault(&setup.attributes, &default_signals);
-        posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF);
-    }
-
-    std::vector<char *> argv;
-    for (const char *const *word = program_launcher; *word != nullptr; word++)
-        argv.push_back(const_cast<char *>(*word));
-    argv.push_back(const_cast<char *>(path.c_str()));
-    for (const std::string &arg : launch.args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    // The test's environment, less the settings that the launch replaces.
-    std::vector<char *> envp;
-    for (char **setting = environ; *setting != nullptr; setting++) {
-        auto replaced = [&](const std::string &own) {
-            return own.compare(0, own.find('=') + 1, *setting, own.find('=') + 1) == 0;
-        };
-        if (std::none_of(launch.environment.begin(), launch.environment.end(), replaced))
-            envp.push_back(*setting);
-    }
-    for (const std::string &setting : launch.environment)
-        envp.push_back(const_cast<char *>(setting.c_str()));
-    envp.push_back(nullptr);
-
-    // The launcher, if any, is found on PATH, as a shell would find it.
-    int spawned =
-        posix_spawnp(&pid_, argv[0], &setup.actions, &setup.attributes, argv.data(), envp.data());
-    if (spawned != 0) {
-        errno = spawned;
-        pid_ = -1;
-        fail(path);
-    }
-    // Where a stream is not the pipe, nobody holds the pipe's other end:
-    // the test's end is closed at once, as at end of input or output.
-    if (launch.input.kind == Redirection::piped)
-        input_ = std::move(in.write_end);
-    if (launch.output.kind == Redirection::piped)
-        output_ = std::move(out.read_end);
-    if (!launch.errors_into_output)
-        errors_ = std::move(err.read_end);
-    // Writes must never block: the child may be waiting for us to read.
-    if (input_.is_open())
-        fcntl(input_.get(), F_SETFL, fcntl(input_.get(), F_GETFL) | O_NONBLOCK);
 }
 
-ChildProcess::~ChildProcess()
-{
-    input_.reset();
-    output_.reset();
-    errors_.reset();
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-}
-
-template <typename Done>
-void
-ChildProcess::pump(std::chrono::steady_clock::time_point deadline, Done done)
-{
-    while (!done() && (output_.is_open() || errors_.is_open() ||
-                       (input_.is_open() && !pending_input_.empty()))) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return;
-
-        pollfd fds[3] = {{output_.get(), POLLIN, 0}, {errors_.get(), POLLIN, 0}, {-1, POLLOUT, 0}};
-        if (!pending_input_.empty())
-            fds[2].fd = input_.get();
-        if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("poll");
-        }
-
-        std::string *buffers[2] = {&out_, &err_};
-        Fd *sources[2] = {&output_, &errors_};
-        for (int i = 0; i < 2; i++) {
-            if (fds[i].revents == 0)
-                continue;
-            char chunk[4096];
-            ssize_t got = ::read(sources[i]->get(), chunk, sizeof chunk);
-            if (got > 0)
-                buffers[i]->append(chunk, static_cast<size_t>(got));
-            else if (got == 0 || errno != EINTR)
-                sources[i]->reset();
-        }
-        if (fds[2].revents != 0) {
-            ssize_t put = ::write(input_.get(), pending_input_.data(), pending_input_.size());
-            if (put > 0) {
-                pending_input_.erase(0, static_cast<size_t>(put));
-            } else if (errno != EAGAIN && errno != EINTR) {
-                // The child closed its input: drop the rest.
-                pending_input_.clear();
-                input_.reset();
-            }
-        }
-    }
-}
+ChildProcess::~ChildProcess() = default;
 
 void
 ChildProcess::write(const std::string &bytes)
 {
-    pending_input_ += bytes;
-    pump(std::chrono::steady_clock::now() + default_timeout,
-         [this] { return pending_input_.empty(); });
+    pipes_->pending_input += bytes;
+    pipes_->pump(std::chrono::steady_clock::now() + default_timeout,
+                 [this] { return pipes_->pending_input.empty(); });
 }
 
 bool
@@ -228,38 +22,34 @@ ChildProcess::write_endlessly(const std::string &unit, std::chrono::milliseconds
     auto deadline = std::chrono::steady_clock::now() + timeout;
     const std::string::size_type refill_below = 65536;
 
-    while (input_.is_open() && std::chrono::steady_clock::now() < deadline) {
-        while (pending_input_.size() < refill_below)
-            pending_input_ += unit;
-        pump(deadline, [&] { return !input_.is_open() || pending_input_.size() < refill_below; });
+    while (pipes_->input_open() && std::chrono::steady_clock::now() < deadline) {
+        while (pipes_->pending_input.size() < refill_below)
+            pipes_->pending_input += unit;
+        pipes_->pump(deadline, [this] {
+            return !pipes_->input_open() || pipes_->pending_input.size() < refill_below;
+        });
     }
-    return !input_.is_open();
+    return !pipes_->input_open();
 }
 
 std::string
 ChildProcess::read_until(const std::string &ending, std::chrono::milliseconds timeout)
 {
+    const std::string &out = pipes_->out;
     auto arrived = [&] {
-        return out_.size() - out_read_ >= ending.size() &&
-               out_.compare(out_.size() - ending.size(), ending.size(), ending) == 0;
+        return out.size() - out_read_ >= ending.size() &&
+               out.compare(out.size() - ending.size(), ending.size(), ending) == 0;
     };
-    pump(std::chrono::steady_clock::now() + timeout, arrived);
-    std::string fresh = out_.substr(out_read_);
-    out_read_ = out_.size();
+    pipes_->pump(std::chrono::steady_clock::now() + timeout, arrived);
+    std::string fresh = out.substr(out_read_);
+    out_read_ = out.size();
     return fresh;
 }
 
 void
 ChildProcess::close_output()
 {
-    output_.reset();
-}
-
-void
-ChildProcess::close_input(std::chrono::steady_clock::time_point deadline)
-{
-    pump(deadline, [this] { return pending_input_.empty(); });
-    input_.reset();
+    pipes_->close_output();
 }
 
 ProgramRun
@@ -268,30 +58,12 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
     auto deadline = std::chrono::steady_clock::now() + timeout;
     ProgramRun run;
 
-    close_input(deadline);
-    pump(deadline, [] { return false; });
-
-    int status = 0;
-    pid_t ended;
-    for (;;) {
-        ended = waitpid(pid_, &status, WNOHANG);
-        if (ended < 0 && errno != EINTR)
-            fail("waitpid");
-        if (ended > 0 || std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (ended == pid_) {
-        if (WIFEXITED(status))
-            run.exit_status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            run.killed_by = WTERMSIG(status);
-        pid_ = -1;
-    } else {
-        run.timed_out = true; // the destructor kills it
-    }
-    run.out = out_;
-    run.err = err_;
+    pipes_->pump(deadline, [this] { return pipes_->pending_input.empty(); });
+    pipes_->close_input();
+    pipes_->pump(deadline, [] { return false; });
+    pipes_->wait(deadline, run);
+    run.out = pipes_->out;
+    run.err = pipes_->err;
     return run;
 }
 

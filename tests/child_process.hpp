@@ -1,14 +1,19 @@
 // Runs a built program as a child process behind pipes, the way a user or a
 // driving program meets it, with a time bound so that a hang fails a test
-// instead of stopping the suite.
+// instead of stopping the suite. POSIX and Windows each have their own
+// implementation behind this interface.
+//
+// On Windows a program's text output ends its lines with CR LF: the output
+// is given back with each CR LF as LF, so that the tests compare it with the
+// same dialogues, and with any LF that lacks its CR as the text
+// "<LF without CR>", so that a bare LF fails them as a doubled CR does.
 #ifndef CHILD_PROCESS_HPP
 #define CHILD_PROCESS_HPP
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 struct ProgramRun {
     std::string out;      // all that the program wrote on standard output
@@ -19,7 +24,8 @@ struct ProgramRun {
 };
 
 // Where one of the program's standard streams leads, when not to the pipe
-// from or to the test: a file opened for it, or nowhere at all.
+// from or to the test: a file opened for it, or nowhere at all (on Windows,
+// no handle).
 struct Redirection {
     enum Kind { piped, opened, closed };
     Kind kind = piped;
@@ -37,60 +43,13 @@ struct Launch {
     bool errors_into_output = false;
     // SIGPIPE ignored, as under many service managers and runtimes: a write
     // to a pipe that nobody reads then fails with EPIPE instead of killing.
+    // (Windows has no SIGPIPE: such a write always fails.)
     bool ignore_sigpipe = false;
     // NAME=VALUE settings added to the test's own environment.
     std::vector<std::string> environment;
 };
 
-// A file descriptor, closed when its owner goes.
-class Fd
-{
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd)
-    {
-    }
-    ~Fd()
-    {
-        reset();
-    }
-    Fd(Fd &&other) noexcept : fd_(other.release())
-    {
-    }
-    Fd &
-    operator=(Fd &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-
-    int
-    get() const
-    {
-        return fd_;
-    }
-    bool
-    is_open() const
-    {
-        return fd_ >= 0;
-    }
-    int
-    release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset();
-
-  private:
-    int fd_ = -1;
-};
+class ChildPipes;
 
 class ChildProcess
 {
@@ -125,20 +84,13 @@ class ChildProcess
     ProgramRun finish(std::chrono::milliseconds timeout = default_timeout);
 
   private:
-    // Moves bytes between the pipes until `done` holds, nothing is left to
-    // move or the deadline has passed.
-    template <typename Done> void pump(std::chrono::steady_clock::time_point deadline, Done done);
-    void close_input(std::chrono::steady_clock::time_point deadline);
-
-    pid_t pid_ = -1;
-    Fd input_;
-    Fd output_;
-    Fd errors_;
-    std::string pending_input_;
-    std::string out_;
-    std::string err_;
+    // The process, the test's ends of its pipes, and what went through them.
+    std::unique_ptr<ChildPipes> pipes_;
     std::string::size_type out_read_ = 0;
 };
+
+// The folder where the build put the programs.
+std::string built_programs_dir();
 
 // Runs the program with `input` as the whole of its standard input, where
 // that is the pipe from the test.

@@ -17,6 +17,25 @@
 namespace
 {
 
+#ifdef _WIN32
+// Windows has no device that is always full (under wine the host's
+// /dev/full shows through, but no Windows has one), and opens no directory
+// as a file, so that rows needing either skip. A missing standard input
+// fails to read there as on POSIX. Its C runtime reports a write to a pipe
+// that nobody reads as EINVAL, not EPIPE.
+const char *const no_full_device = "Windows has no device that is always full";
+const char *const no_directory_input = "Windows opens no directory as a standard input";
+const Redirection unreadable_input = {Redirection::closed, ""};
+const int unreadable_input_error = EBADF;
+const int no_reader_error = EINVAL;
+#else
+const char *const no_full_device = nullptr;
+const char *const no_directory_input = nullptr;
+const Redirection unreadable_input = {Redirection::opened, "/"};
+const int unreadable_input_error = EISDIR;
+const int no_reader_error = EPIPE;
+#endif
+
 std::string
 program_name(const testing::TestParamInfo<Program> &info)
 {
@@ -66,6 +85,8 @@ expect_output_failure(const Program &program, const Redirection &output, int err
 
 TEST_P(EveryProgram, OutputOnAFullDevice)
 {
+    if (no_full_device != nullptr)
+        GTEST_SKIP() << no_full_device;
     expect_output_failure(GetParam(), {Redirection::opened, "/dev/full"}, ENOSPC);
 }
 
@@ -89,6 +110,8 @@ expect_input_failure(const Program &program, const Redirection &input, int error
 
 TEST_P(EveryProgram, InputADirectory)
 {
+    if (no_directory_input != nullptr)
+        GTEST_SKIP() << no_directory_input;
     expect_input_failure(GetParam(), {Redirection::opened, "/"}, EISDIR);
 }
 
@@ -103,12 +126,13 @@ TEST_P(EveryProgram, ReportComesAfterTheDialogue)
 {
     const Program &program = GetParam();
     Launch launch;
-    launch.input = {Redirection::opened, "/"};
+    launch.input = unreadable_input;
     launch.errors_into_output = true;
     ProgramRun at_end = run_program(program_path(program.name), "");
     ProgramRun run = run_program(program_path(program.name), "", launch);
 
-    EXPECT_EQ(run.out, at_end.out + report(program.name, "cannot read standard input", EISDIR));
+    EXPECT_EQ(run.out, at_end.out + report(program.name, "cannot read standard input",
+                                           unreadable_input_error));
     EXPECT_EQ(run.exit_status, 1);
 }
 
@@ -167,6 +191,8 @@ class DeadOutput : public testing::TestWithParam<EndlessInput>
 
 TEST_P(DeadOutput, FullDeviceStopsTheDialogue)
 {
+    if (no_full_device != nullptr)
+        GTEST_SKIP() << no_full_device;
     Launch launch;
     launch.output = {Redirection::opened, "/dev/full"};
     ChildProcess child(program_path(GetParam().program), launch);
@@ -184,7 +210,7 @@ TEST_P(DeadOutput, ClosedReaderStopsTheDialogue)
 
     EXPECT_FALSE(child.read_until(": ").empty());
     child.close_output();
-    expect_stops(child, GetParam(), EPIPE);
+    expect_stops(child, GetParam(), no_reader_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeadOutput, testing::ValuesIn(endless_inputs), endless_input_name);

@@ -34,8 +34,10 @@ inline void
 expect_ended(const ProgramRun &run, int status, const std::string &error)
 {
     EXPECT_FALSE(run.timed_out) << "the program did not end within the time bound";
+#ifndef _WIN32 // where programs end by signals
     EXPECT_EQ(run.killed_by, 0) << "the program was killed by signal " << run.killed_by << " ("
                                 << strsignal(run.killed_by) << ")";
+#endif
     EXPECT_EQ(run.err, error);
     EXPECT_EQ(run.exit_status, status);
 }

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "child_process.hpp"
+
 // The program of that name: in the folder that the environment variable
 // PROGRAMS_DIR names (the programs unpacked from a package, say), else as
 // built.
@@ -15,7 +17,7 @@ inline std::string
 program_path(const std::string &name)
 {
     const char *dir = std::getenv("PROGRAMS_DIR");
-    return std::string(dir != nullptr && *dir != '\0' ? dir : BUILT_PROGRAMS_DIR) + "/" + name +
+    return (dir != nullptr && *dir != '\0' ? std::string(dir) : built_programs_dir()) + "/" + name +
            PROGRAM_SUFFIX;
 }
 

@@ -1,0 +1,496 @@
+// ChildProcess on Windows: CreateProcess, named pipes read and written with
+// overlapped I/O (so that one thread can wait for all of them with a time
+// bound, as poll does), and TerminateProcess when the time runs out.
+#include "child_pipes.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include <windows.h>
+
+namespace
+{
+
+[[noreturn]] void
+fail(const std::string &what)
+{
+    throw std::runtime_error(what + ": Windows error " + std::to_string(GetLastError()));
+}
+
+// A handle, closed when its owner goes.
+class Handle
+{
+  public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : handle_(handle)
+    {
+    }
+    ~Handle()
+    {
+        reset();
+    }
+    Handle(Handle &&other) noexcept : handle_(other.handle_)
+    {
+        other.handle_ = nullptr;
+    }
+    Handle &
+    operator=(Handle &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            handle_ = other.handle_;
+            other.handle_ = nullptr;
+        }
+        return *this;
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    HANDLE
+    get() const
+    {
+        return handle_;
+    }
+    bool
+    is_open() const
+    {
+        return handle_ != nullptr;
+    }
+    void
+    reset()
+    {
+        if (handle_ != nullptr)
+            CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+  private:
+    HANDLE handle_ = nullptr;
+};
+
+// The test's end of one of the program's standard streams, with the one
+// overlapped read or write that may be under way on it.
+class Channel
+{
+  public:
+    Channel() = default;
+    ~Channel()
+    {
+        close();
+    }
+    Channel(const Channel &) = delete;
+    Channel &operator=(const Channel &) = delete;
+
+    void
+    open(Handle pipe)
+    {
+        pipe_ = std::move(pipe);
+        event_ = Handle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        if (!event_.is_open())
+            fail("CreateEvent");
+        overlapped_.hEvent = event_.get();
+    }
+    bool
+    is_open() const
+    {
+        return pipe_.is_open();
+    }
+    bool
+    busy() const
+    {
+        return busy_;
+    }
+    HANDLE
+    event() const
+    {
+        return event_.get();
+    }
+
+    // Starts reading into the channel's buffer, or writing `bytes`. Returns
+    // false when the pipe is closed at the other end.
+    bool
+    start_read()
+    {
+        return start(ReadFile(pipe_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()),
+                              nullptr, &overlapped_));
+    }
+    bool
+    start_write(const std::string &bytes)
+    {
+        DWORD size = static_cast<DWORD>(std::min(bytes.size(), buffer_.size()));
+        bytes.copy(buffer_.data(), size);
+        return start(WriteFile(pipe_.get(), buffer_.data(), size, nullptr, &overlapped_));
+    }
+
+    // Whether the operation under way has ended; then `moved` says how many
+    // bytes it moved, and is -1 when the pipe is closed at the other end.
+    bool
+    finished(long &moved)
+    {
+        DWORD count = 0;
+        if (WaitForSingleObject(event_.get(), 0) != WAIT_OBJECT_0)
+            return false;
+        busy_ = false;
+        moved = GetOverlappedResult(pipe_.get(), &overlapped_, &count, FALSE) ? long(count) : -1;
+        return true;
+    }
+    const char *
+    data() const
+    {
+        return buffer_.data();
+    }
+
+    void
+    close()
+    {
+        if (busy_) {
+            DWORD count = 0;
+            CancelIoEx(pipe_.get(), &overlapped_);
+            GetOverlappedResult(pipe_.get(), &overlapped_, &count, TRUE);
+            busy_ = false;
+        }
+        pipe_.reset();
+    }
+
+  private:
+    bool
+    start(BOOL done_at_once)
+    {
+        if (!done_at_once && GetLastError() != ERROR_IO_PENDING)
+            return false;
+        // Done at once or not, the event tells when it is over.
+        busy_ = true;
+        return true;
+    }
+
+    Handle pipe_;
+    Handle event_;
+    OVERLAPPED overlapped_ = {};
+    bool busy_ = false;
+    std::vector<char> buffer_ = std::vector<char>(65536);
+};
+
+// A pipe whose one end, ours, is overlapped, and whose other end, the
+// program's, is an ordinary handle that the program inherits.
+struct Pipe {
+    Handle ours;
+    Handle theirs;
+};
+
+SECURITY_ATTRIBUTES inherited = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+
+Pipe
+make_pipe(bool we_write)
+{
+    static long count = 0;
+    std::string name = "\\\\.\\pipe\\console-programs-test-" +
+                       std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+    HANDLE ours = CreateNamedPipeA(name.c_str(),
+                                   (we_write ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) |
+                                       FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536, 65536,
+                                   0, nullptr);
+    if (ours == INVALID_HANDLE_VALUE)
+        fail("CreateNamedPipe");
+    Pipe pipe{Handle(ours), Handle()};
+    HANDLE theirs = CreateFileA(name.c_str(), we_write ? GENERIC_READ : GENERIC_WRITE, 0,
+                                &inherited, OPEN_EXISTING, 0, nullptr);
+    if (theirs == INVALID_HANDLE_VALUE)
+        fail("CreateFile " + name);
+    pipe.theirs = Handle(theirs);
+    return pipe;
+}
+
+// The program's end of one of its standard streams, where `redirection`
+// says that it is not the pipe's end `pipe_end`: a file opened for it, or no
+// handle at all.
+HANDLE
+program_end(const Redirection &redirection, const Handle &pipe_end, Handle &opened, bool writes)
+{
+    switch (redirection.kind) {
+    case Redirection::piped:
+        return pipe_end.get();
+    case Redirection::opened: {
+        HANDLE file =
+            CreateFileA(redirection.path.c_str(), writes ? GENERIC_WRITE : GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            fail("CreateFile " + redirection.path);
+        opened = Handle(file);
+        return file;
+    }
+    case Redirection::closed:
+        break;
+    }
+    return nullptr;
+}
+
+// `arg` as the C runtime's start-up code splits a command line back into
+// words: in double quotes, with the backslashes before a quote doubled.
+std::string
+quoted(const std::string &arg)
+{
+    std::string quoted = "\"";
+    std::string::size_type backslashes = 0;
+
+    for (char c : arg) {
+        if (c == '\\') {
+            backslashes++;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+// The test's environment, less the settings that `own` replaces, and those:
+// a block of NAME=VALUE strings, each ended by a NUL, and the block by one
+// more.
+std::string
+environment_block(const std::vector<std::string> &own)
+{
+    std::string block;
+    char *inherited_block = GetEnvironmentStringsA();
+
+    for (const char *setting = inherited_block; *setting != '\0';
+         setting += std::strlen(setting) + 1) {
+        bool replaced = false;
+        for (const std::string &mine : own) {
+            std::string::size_type name_size = mine.find('=') + 1;
+            replaced = replaced || mine.compare(0, name_size, setting, name_size) == 0;
+        }
+        if (!replaced)
+            block.append(setting, std::strlen(setting) + 1);
+    }
+    FreeEnvironmentStringsA(inherited_block);
+    for (const std::string &mine : own)
+        block.append(mine.c_str(), mine.size() + 1);
+    return block + '\0';
+}
+
+// Text-mode output as the tests compare it: each CR LF as LF, a LF without
+// its CR as a text that no dialogue holds. A CR at the end of a chunk waits
+// for the next one.
+class TextDecoder
+{
+  public:
+    void
+    append(std::string &to, const char *bytes, std::string::size_type size)
+    {
+        for (std::string::size_type i = 0; i < size; i++) {
+            char c = bytes[i];
+            if (held_cr_) {
+                held_cr_ = false;
+                if (c == '\n') {
+                    to += '\n';
+                    continue;
+                }
+                to += '\r';
+            }
+            if (c == '\r')
+                held_cr_ = true;
+            else if (c == '\n')
+                to += "<LF without CR>";
+            else
+                to += c;
+        }
+    }
+    void
+    end(std::string &to)
+    {
+        if (held_cr_)
+            to += '\r';
+        held_cr_ = false;
+    }
+
+  private:
+    bool held_cr_ = false;
+};
+
+class WindowsPipes : public ChildPipes
+{
+  public:
+    WindowsPipes(const std::string &path, const Launch &launch);
+    ~WindowsPipes() override;
+    WindowsPipes(const WindowsPipes &) = delete;
+    WindowsPipes &operator=(const WindowsPipes &) = delete;
+
+    void pump(Deadline deadline, const std::function<bool()> &done) override;
+    bool
+    input_open() const override
+    {
+        return input_.is_open();
+    }
+    void
+    close_input() override
+    {
+        input_.close();
+    }
+    void
+    close_output() override
+    {
+        output_.close();
+    }
+    void wait(Deadline deadline, ProgramRun &run) override;
+
+  private:
+    Handle process_;
+    Channel input_;
+    Channel output_;
+    Channel errors_;
+    TextDecoder out_text_;
+    TextDecoder err_text_;
+};
+
+WindowsPipes::WindowsPipes(const std::string &path, const Launch &launch)
+{
+    Pipe to_input = make_pipe(true);
+    Pipe from_output = make_pipe(false);
+    Pipe from_errors = make_pipe(false);
+    Handle opened_input;
+    Handle opened_output;
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = program_end(launch.input, to_input.theirs, opened_input, false);
+    startup.hStdOutput = program_end(launch.output, from_output.theirs, opened_output, true);
+    startup.hStdError = (launch.errors_into_output ? from_output : from_errors).theirs.get();
+
+    std::string command_line = quoted(path);
+    for (const std::string &arg : launch.args)
+        command_line += " " + quoted(arg);
+    std::string environment = environment_block(launch.environment);
+
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, TRUE, 0, &environment[0],
+                        nullptr, &startup, &process))
+        fail(path);
+    CloseHandle(process.hThread);
+    process_ = Handle(process.hProcess);
+
+    // Where a stream is not the pipe, nobody holds the pipe's other end:
+    // the test's end is closed at once, as at end of input or output.
+    if (launch.input.kind == Redirection::piped)
+        input_.open(std::move(to_input.ours));
+    if (launch.output.kind == Redirection::piped)
+        output_.open(std::move(from_output.ours));
+    if (!launch.errors_into_output)
+        errors_.open(std::move(from_errors.ours));
+}
+
+WindowsPipes::~WindowsPipes()
+{
+    input_.close();
+    output_.close();
+    errors_.close();
+    if (process_.is_open() && WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), INFINITE);
+    }
+}
+
+void
+WindowsPipes::pump(Deadline deadline, const std::function<bool()> &done)
+{
+    Channel *readers[2] = {&output_, &errors_};
+    std::string *texts[2] = {&out, &err};
+    TextDecoder *decoders[2] = {&out_text_, &err_text_};
+
+    while (!done() && (output_.is_open() || errors_.is_open() ||
+                       (input_.is_open() && !pending_input.empty()))) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+
+        HANDLE events[3];
+        DWORD waiting = 0;
+        for (int i = 0; i < 2; i++) {
+            if (readers[i]->is_open() && !readers[i]->busy() && !readers[i]->start_read()) {
+                readers[i]->close();
+                decoders[i]->end(*texts[i]);
+            }
+            if (readers[i]->busy())
+                events[waiting++] = readers[i]->event();
+        }
+        if (input_.is_open() && !input_.busy() && !pending_input.empty() &&
+            !input_.start_write(pending_input)) {
+            // The program closed its input: drop the rest.
+            pending_input.clear();
+            input_.close();
+        }
+        if (input_.busy())
+            events[waiting++] = input_.event();
+        if (waiting == 0)
+            continue;
+        if (WaitForMultipleObjects(waiting, events, FALSE, static_cast<DWORD>(left.count())) ==
+            WAIT_FAILED)
+            fail("WaitForMultipleObjects");
+
+        long moved = 0;
+        for (int i = 0; i < 2; i++) {
+            if (!readers[i]->busy() || !readers[i]->finished(moved))
+                continue;
+            if (moved >= 0) {
+                decoders[i]->append(*texts[i], readers[i]->data(),
+                                    static_cast<std::string::size_type>(moved));
+            } else {
+                readers[i]->close();
+                decoders[i]->end(*texts[i]);
+            }
+        }
+        if (input_.busy() && input_.finished(moved)) {
+            if (moved >= 0) {
+                pending_input.erase(0, static_cast<std::string::size_type>(moved));
+            } else {
+                pending_input.clear();
+                input_.close();
+            }
+        }
+    }
+}
+
+void
+WindowsPipes::wait(Deadline deadline, ProgramRun &run)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    DWORD code = 0;
+
+    if (WaitForSingleObject(process_.get(), static_cast<DWORD>(std::max<long long>(
+                                                left.count(), 0))) != WAIT_OBJECT_0) {
+        run.timed_out = true; // the destructor ends it
+        return;
+    }
+    if (!GetExitCodeProcess(process_.get(), &code))
+        fail("GetExitCodeProcess");
+    run.exit_status = static_cast<int>(code);
+}
+
+} // namespace
+
+std::string
+built_programs_dir()
+{
+    // Beside the test itself: the build puts every program in one folder,
+    // and a path of the build machine would mean nothing under wine.
+    std::vector<char> path(MAX_PATH);
+    DWORD size;
+    while ((size = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
+           path.size())
+        path.resize(2 * path.size());
+    std::string test(path.data(), size);
+    return test.substr(0, test.find_last_of("\\/"));
+}
+
+std::unique_ptr<ChildPipes>
+start_child(const std::string &path, const Launch &launch)
+{
+    return std::make_unique<WindowsPipes>(path, launch);
+}
