@@ -23,3 +23,28 @@ function(install_compressed file destination)
     add_custom_target(compressed_${name} ALL DEPENDS ${copy}.gz)
     install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
+
+# On Windows no man reads manual pages: they are rendered in HTML there,
+# where mandoc is found.
+if(WIN32)
+    find_program(MANDOC mandoc)
+endif()
+
+# install_manual_page(PAGE DESTINATION)
+# Installs the manual page PAGE (NAME.1) into DESTINATION: on Windows as
+# NAME.html where mandoc is found, elsewhere compressed where gzip is.
+function(install_manual_page page destination)
+    if(NOT (WIN32 AND MANDOC))
+        install_compressed(${page} ${destination})
+        return()
+    endif()
+    get_filename_component(name ${page} NAME_WE)
+    set(html ${CMAKE_CURRENT_BINARY_DIR}/${name}.html)
+    # Not VERBATIM: the shell sends mandoc's output into the file.
+    add_custom_command(OUTPUT ${html}
+        COMMAND ${MANDOC} -T html ${page} > ${html}
+        DEPENDS ${page}
+        COMMENT "Rendering ${name}.1 in HTML")
+    add_custom_target(html_${name} ALL DEPENDS ${html})
+    install(FILES ${html} DESTINATION ${destination})
+endfunction()
