@@ -23,7 +23,7 @@ needs_cross="i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-a
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
 needs_ci="git:git $needs_test $needs_package libbenchmark-dev clang++:clang libclang-rt-dev
     clang-format:clang-format clang-tidy:clang-tidy shellcheck:shellcheck gcovr:gcovr
-    lintian:lintian hardening-check:devscripts $needs_cross"
+    lintian:lintian hardening-check:devscripts unzip:unzip $needs_cross"
 
 # need WHY LIST
 # Installs with apt-get the Debian packages that bring the needs that are
