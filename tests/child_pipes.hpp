@@ -41,6 +41,10 @@ class ChildPipes
     std::string err;           // and on standard error
 };
 
+// Whether the inherited environment setting `setting` (NAME=VALUE) is one
+// that the launch's own settings replace.
+bool replaced_by(const char *setting, const Launch &launch);
+
 // Starts the program at `path`, behind the launcher of this build (the
 // emulator that runs its programs, if any), as `launch` says.
 std::unique_ptr<ChildPipes> start_child(const std::string &path, const Launch &launch);

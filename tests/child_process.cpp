@@ -67,6 +67,17 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
     return run;
 }
 
+bool
+replaced_by(const char *setting, const Launch &launch)
+{
+    for (const std::string &own : launch.environment) {
+        std::string::size_type name_size = own.find('=') + 1;
+        if (own.compare(0, name_size, setting, name_size) == 0)
+            return true;
+    }
+    return false;
+}
+
 ProgramRun
 run_program(const std::string &path, const std::string &input, const Launch &launch)
 {

@@ -2,7 +2,6 @@
 #include "child_pipes.hpp"
 #include "launcher.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -203,10 +202,7 @@ PosixPipes::PosixPipes(const std::string &path, const Launch &launch)
     // The test's environment, less the settings that the launch replaces.
     std::vector<char *> envp;
     for (char **setting = environ; *setting != nullptr; setting++) {
-        auto replaced = [&](const std::string &own) {
-            return own.compare(0, own.find('=') + 1, *setting, own.find('=') + 1) == 0;
-        };
-        if (std::none_of(launch.environment.begin(), launch.environment.end(), replaced))
+        if (!replaced_by(*setting, launch))
             envp.push_back(*setting);
     }
     for (const std::string &setting : launch.environment)

@@ -248,28 +248,23 @@ quoted(const std::string &arg)
     return quoted + "\"";
 }
 
-// The test's environment, less the settings that `own` replaces, and those:
+// The test's environment, less the settings that the launch replaces, and those:
 // a block of NAME=VALUE strings, each ended by a NUL, and the block by one
 // more.
 std::string
-environment_block(const std::vector<std::string> &own)
+environment_block(const Launch &launch)
 {
     std::string block;
     char *inherited_block = GetEnvironmentStringsA();
 
     for (const char *setting = inherited_block; *setting != '\0';
          setting += std::strlen(setting) + 1) {
-        bool replaced = false;
-        for (const std::string &mine : own) {
-            std::string::size_type name_size = mine.find('=') + 1;
-            replaced = replaced || mine.compare(0, name_size, setting, name_size) == 0;
-        }
-        if (!replaced)
+        if (!replaced_by(setting, launch))
             block.append(setting, std::strlen(setting) + 1);
     }
     FreeEnvironmentStringsA(inherited_block);
-    for (const std::string &mine : own)
-        block.append(mine.c_str(), mine.size() + 1);
+    for (const std::string &own : launch.environment)
+        block.append(own.c_str(), own.size() + 1);
     return block + '\0';
 }
 
@@ -365,7 +360,7 @@ WindowsPipes::WindowsPipes(const std::string &path, const Launch &launch)
     std::string command_line = quoted(path);
     for (const std::string &arg : launch.args)
         command_line += " " + quoted(arg);
-    std::string environment = environment_block(launch.environment);
+    std::string environment = environment_block(launch);
 
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, TRUE, 0, &environment[0],
