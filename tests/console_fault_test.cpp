@@ -2,8 +2,8 @@
 // redirection can bring about: interrupted reads and writes, writes that put
 // part of what they were given or nothing, a failing device, a stand-in
 // stream that cannot be made. The faults are injected by faults.cpp.
+#include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -22,12 +22,6 @@ with_faults(const std::string &faults)
     Launch launch;
     launch.environment = {"CONSOLE_FAULTS=" + faults};
     return launch;
-}
-
-std::string
-report(const char *program, const char *what, int error)
-{
-    return std::string(program) + ": " + what + ": " + std::strerror(error) + "\n";
 }
 
 // Faults that the console must take in its stride: the dialogue is the same
@@ -71,12 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Table, HarmlessFault,
 class EveryProgram : public testing::TestWithParam<Program>
 {
 };
-
-std::string
-program_name(const testing::TestParamInfo<Program> &info)
-{
-    return info.param.name;
-}
 
 // A write that fails, or puts nothing, ends the dialogue at its next read,
 // with status 1 and the reason.

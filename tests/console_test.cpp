@@ -4,7 +4,6 @@
 // on standard error, after the dialogue, and exits with status 1.
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -35,18 +34,6 @@ const Redirection unreadable_input = {Redirection::opened, "/"};
 const int unreadable_input_error = EISDIR;
 const int no_reader_error = EPIPE;
 #endif
-
-std::string
-program_name(const testing::TestParamInfo<Program> &info)
-{
-    return info.param.name;
-}
-
-std::string
-report(const char *program, const char *what, int error)
-{
-    return std::string(program) + ": " + what + ": " + std::strerror(error) + "\n";
-}
 
 class EveryProgram : public testing::TestWithParam<Program>
 {

@@ -28,6 +28,14 @@ dialogue_name(const testing::TestParamInfo<DialogueCase> &info)
     return info.param.name;
 }
 
+// The line on standard error that says that a console failed, as in
+//   prime_check: cannot write standard output: No space left on device
+inline std::string
+report(const char *program, const char *what, int error)
+{
+    return std::string(program) + ": " + what + ": " + std::strerror(error) + "\n";
+}
+
 // Checks that a run ended by itself with `status`, having written exactly
 // `error` on standard error.
 inline void

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "child_process.hpp"
 
 // The program of that name: in the folder that the environment variable
@@ -42,6 +44,13 @@ inline void
 PrintTo(const Program &program, std::ostream *os)
 {
     *os << program.name;
+}
+
+// Names a test of the table below by its program.
+inline std::string
+program_name(const testing::TestParamInfo<Program> &info)
+{
+    return info.param.name;
 }
 
 inline const Program programs[] = {
