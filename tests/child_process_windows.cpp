@@ -362,10 +362,18 @@ WindowsPipes::WindowsPipes(const std::string &path, const Launch &launch)
         command_line += " " + quoted(arg);
     std::string environment = environment_block(launch);
 
+    // Wine now and then refuses a start with ERROR_INTERNAL_ERROR (once in
+    // a few thousand starts here); the program has not run then, so another
+    // try hides nothing of its own.
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, TRUE, 0, &environment[0],
-                        nullptr, &startup, &process))
-        fail(path);
+    for (int tries = 1;; tries++) {
+        if (CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, TRUE, 0, &environment[0],
+                           nullptr, &startup, &process))
+            break;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || tries == 3)
+            fail(path);
+        Sleep(100);
+    }
     CloseHandle(process.hThread);
     process_ = Handle(process.hProcess);
 
