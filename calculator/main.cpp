@@ -23,8 +23,7 @@ main(void)
         printf("\nEnter the operation! (e.g.: 3 + 5): ");
         // scanf's reading of numbers, a partial one included, is what the
         // dialogue is defined by: strtod could not replace it.
-        // NOLINTNEXTLINE(cert-err34-c)
-        if (scanf("%lf %c %lf", &first, &operation, &second) != 3) {
+        if (scan_input("%lf %c %lf", &first, &operation, &second) != 3) {
             printf("\nIncorrect format!");
             // At end of input no further operation can be read.
             if (!discard_rest_of_line())
@@ -63,7 +62,7 @@ main(void)
         // At end of input nothing is typed and the answer keeps its earlier
         // value: the first blank ends the run, and after a y the next prompt
         // meets the end of input.
-        if (scanf(" %c", &typed) == 1)
+        if (scan_input(" %c", &typed) == 1)
             answer = typed;
         go_on = answer == 'y' || answer == 'Y';
     }

@@ -48,10 +48,10 @@ flush_then_read(void *, char *buffer, size_t size)
 {
     ssize_t got;
 
-    // Once a write has failed, now or before, nobody sees the answers any
-    // more: the dialogue ends as at end of input instead of answering,
-    // unseen, for as long as input comes.
-    if (fflush(stdout) != 0 || ferror(stdout))
+    // A write that fails now ends the read as at end of input: nobody sees
+    // the answers any more. (One that failed before, the readers of
+    // console_input have seen before they read.)
+    if (fflush(stdout) != 0)
         return 0;
     do
         got = read(STDIN_FILENO, buffer, size);

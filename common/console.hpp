@@ -12,8 +12,8 @@
 // what a program wrote to std::cout would not be flushed by it.
 // Once a write of standard output has failed, the next read finds end of
 // input, so that a dialogue nobody can see ends instead of going on for as
-// long as input comes. (Without the hook, only the readers of console_input
-// see it; scanf reads on until the input really ends.)
+// long as input comes. (Without the hook, the readers of console_input see
+// to it, which is why the programs read through them.)
 void console_begin(void);
 
 // Returns the exit status for main once the dialogue is over. Standard output

@@ -2,17 +2,23 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 
-// The next character of standard input, or EOF. Once standard output has
-// failed, nobody sees the answers any more, and input counts as ended: the
-// dialogue then stops as it would there instead of going on unseen. (Where
-// the reads of stdin are hooked, the hook ends them too; this also covers
-// the builds without one.)
+// Whether input counts as ended because standard output has failed. (Where
+// the console hooks the reads of stdin, the hook ends them too; this holds
+// where it cannot, and between two reads of one buffer.)
+static int
+output_failed(void)
+{
+    return ferror(stdout);
+}
+
+// The next character of standard input, or EOF.
 static int
 next_char(void)
 {
-    if (ferror(stdout))
+    if (output_failed())
         return EOF;
     return getchar();
 }
@@ -70,4 +76,18 @@ discard_rest_of_line(void)
             return 1;
     }
     return 0;
+}
+
+int
+scan_input(const char *format, ...)
+{
+    va_list items;
+    int converted;
+
+    if (output_failed())
+        return EOF;
+    va_start(items, format);
+    converted = vscanf(format, items);
+    va_end(items);
+    return converted;
 }

@@ -1,5 +1,8 @@
 // Careful console input shared by the programs that read from a person.
-// Both readers take input as ended once standard output has failed.
+// Every reader here takes input as ended once standard output has failed:
+// nobody sees the answers any more, and the dialogue then stops as it would
+// at end of input instead of going on unseen, whether or not the C library
+// lets the console hook its reads.
 #ifndef CONSOLE_INPUT_HPP
 #define CONSOLE_INPUT_HPP
 
@@ -16,5 +19,9 @@ int read_int(int *value);
 // Reads standard input up to and including the next line feed. Returns 1 when
 // the line feed was found, 0 when input ended first.
 int discard_rest_of_line(void);
+
+// Reads standard input as scanf(format, ...) does, and returns what it
+// returns; once standard output has failed, reads nothing and returns EOF.
+[[gnu::format(scanf, 1, 2)]] int scan_input(const char *format, ...);
 
 #endif

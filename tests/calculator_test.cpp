@@ -7,33 +7,7 @@
 namespace
 {
 
-const std::string prompt = "\nEnter the operation! (e.g.: 3 + 5): ";
-const std::string bad_format = "\nIncorrect format!";
-const std::string zero_divisor = "Cannot be divide by 0!";
-const std::string bad_operator = "Incorrect operation!";
-const std::string question = "\nWould you like to continue? (y/n)";
-
-std::string
-result(const std::string &printed)
-{
-    return "\nThe result: " + printed;
-}
-
-// One cycle that computes: prompt, result, question.
-std::string
-computed(const std::string &printed)
-{
-    return prompt + result(printed) + question;
-}
-
-class CalculatorDialogue : public testing::TestWithParam<DialogueCase>
-{
-};
-
-TEST_P(CalculatorDialogue, WritesExactlyTheseBytes)
-{
-    expect_dialogue(program_path("calculator"), GetParam().input, GetParam().output);
-}
+using namespace calculator;
 
 const DialogueCase arithmetic[] = {
     {"sum", "3 + 5\nn\n", computed("8.000000")},
@@ -60,7 +34,7 @@ const DialogueCase arithmetic[] = {
     {"product_rounded_once", "4503599627370497 * 6755399441055745\nn\n",
      computed("30423614405477519146719759040512.000000")},
 };
-INSTANTIATE_TEST_SUITE_P(Arithmetic, CalculatorDialogue, testing::ValuesIn(arithmetic),
+INSTANTIATE_TEST_SUITE_P(CalculatorArithmetic, Dialogue, dialogues(program, arithmetic),
                          dialogue_name);
 
 const DialogueCase refusals[] = {
@@ -77,7 +51,7 @@ const DialogueCase refusals[] = {
     {"bad_operator_and_bad_operand", "7 % x\n3 + 5\nn\n",
      prompt + bad_format + computed("8.000000")},
 };
-INSTANTIATE_TEST_SUITE_P(Refusals, CalculatorDialogue, testing::ValuesIn(refusals), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(CalculatorRefusals, Dialogue, dialogues(program, refusals), dialogue_name);
 
 const DialogueCase answers[] = {
     {"y_goes_on", "3 + 5\ny\n1 - 1\nn\n", computed("8.000000") + computed("0.000000")},
@@ -95,7 +69,7 @@ const DialogueCase answers[] = {
     {"answer_after_refusal", "5 / 0\ny\n5 / 2\nn\n",
      prompt + zero_divisor + question + computed("2.500000")},
 };
-INSTANTIATE_TEST_SUITE_P(Answers, CalculatorDialogue, testing::ValuesIn(answers), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(CalculatorAnswers, Dialogue, dialogues(program, answers), dialogue_name);
 
 // At end of input the program ends instead of looping.
 const DialogueCase end_of_input[] = {
@@ -112,7 +86,7 @@ const DialogueCase end_of_input[] = {
     {"inside_a_discarded_line", "abc", prompt + bad_format},
     {"after_a_discarded_line", "abc\n", prompt + bad_format + prompt + bad_format},
 };
-INSTANTIATE_TEST_SUITE_P(EndOfInput, CalculatorDialogue, testing::ValuesIn(end_of_input),
+INSTANTIATE_TEST_SUITE_P(CalculatorEndOfInput, Dialogue, dialogues(program, end_of_input),
                          dialogue_name);
 
 // Driven through pipes, the prompt, the result and the question must all

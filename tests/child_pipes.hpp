@@ -10,6 +10,59 @@
 
 #include "child_process.hpp"
 
+// A handle of the system's, released when its owner goes: a file descriptor
+// on POSIX, a HANDLE on Windows, each platform naming its own kind with the
+// value that stands for none and the call that releases one.
+template <typename Native, Native none, void (*release)(Native)> class Owned
+{
+  public:
+    Owned() = default;
+    explicit Owned(Native native) : native_(native)
+    {
+    }
+    ~Owned()
+    {
+        reset();
+    }
+    Owned(Owned &&other) noexcept : native_(other.native_)
+    {
+        other.native_ = none;
+    }
+    Owned &
+    operator=(Owned &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            native_ = other.native_;
+            other.native_ = none;
+        }
+        return *this;
+    }
+    Owned(const Owned &) = delete;
+    Owned &operator=(const Owned &) = delete;
+
+    Native
+    get() const
+    {
+        return native_;
+    }
+    bool
+    is_open() const
+    {
+        return native_ != none;
+    }
+    void
+    reset()
+    {
+        if (native_ != none)
+            release(native_);
+        native_ = none;
+    }
+
+  private:
+    Native native_ = none;
+};
+
 class ChildPipes
 {
   public:
@@ -32,13 +85,41 @@ class ChildPipes
     // or of standard output (a reader gone).
     virtual void close_input() = 0;
     virtual void close_output() = 0;
+    // Whether the program's standard output or error is still open to the
+    // test, which it is until the program has ended (or closed them).
+    virtual bool output_open() const = 0;
     // Waits until the program has ended or the deadline has passed, and says
     // in `run` how it ended, or that it timed out.
     virtual void wait(Deadline deadline, ProgramRun &run) = 0;
 
-    std::string pending_input; // still to be written to the program
-    std::string out;           // what it wrote on standard output so far
-    std::string err;           // and on standard error
+    // Adds bytes to those still to be written to the program.
+    void
+    queue_input(const std::string &bytes)
+    {
+        pending_input_ += bytes;
+    }
+    // How many bytes are still to be written to the program.
+    std::string::size_type
+    pending_input() const
+    {
+        return pending_input_.size();
+    }
+    // What the program wrote on standard output so far, and on standard error.
+    const std::string &
+    out() const
+    {
+        return out_;
+    }
+    const std::string &
+    err() const
+    {
+        return err_;
+    }
+
+  protected:
+    std::string pending_input_;
+    std::string out_;
+    std::string err_;
 };
 
 // Whether the inherited environment setting `setting` (NAME=VALUE) is one

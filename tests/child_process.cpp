@@ -1,6 +1,8 @@
 #include "child_process.hpp"
 #include "child_pipes.hpp"
 
+#include <cstring>
+
 ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
     : pipes_(start_child(path, launch))
 {
@@ -11,9 +13,9 @@ ChildProcess::~ChildProcess() = default;
 void
 ChildProcess::write(const std::string &bytes)
 {
-    pipes_->pending_input += bytes;
+    pipes_->queue_input(bytes);
     pipes_->pump(std::chrono::steady_clock::now() + default_timeout,
-                 [this] { return pipes_->pending_input.empty(); });
+                 [this] { return pipes_->pending_input() == 0; });
 }
 
 bool
@@ -23,10 +25,10 @@ ChildProcess::write_endlessly(const std::string &unit, std::chrono::milliseconds
     const std::string::size_type refill_below = 65536;
 
     while (pipes_->input_open() && std::chrono::steady_clock::now() < deadline) {
-        while (pipes_->pending_input.size() < refill_below)
-            pipes_->pending_input += unit;
+        while (pipes_->pending_input() < refill_below)
+            pipes_->queue_input(unit);
         pipes_->pump(deadline, [this] {
-            return !pipes_->input_open() || pipes_->pending_input.size() < refill_below;
+            return !pipes_->input_open() || pipes_->pending_input() < refill_below;
         });
     }
     return !pipes_->input_open();
@@ -35,7 +37,7 @@ ChildProcess::write_endlessly(const std::string &unit, std::chrono::milliseconds
 std::string
 ChildProcess::read_until(const std::string &ending, std::chrono::milliseconds timeout)
 {
-    const std::string &out = pipes_->out;
+    const std::string &out = pipes_->out();
     auto arrived = [&] {
         return out.size() - out_read_ >= ending.size() &&
                out.compare(out.size() - ending.size(), ending.size(), ending) == 0;
@@ -44,6 +46,13 @@ ChildProcess::read_until(const std::string &ending, std::chrono::milliseconds ti
     std::string fresh = out.substr(out_read_);
     out_read_ = out.size();
     return fresh;
+}
+
+bool
+ChildProcess::ends_by_itself(std::chrono::milliseconds timeout)
+{
+    pipes_->pump(std::chrono::steady_clock::now() + timeout, [] { return false; });
+    return !pipes_->output_open();
 }
 
 void
@@ -58,20 +67,24 @@ ChildProcess::finish(std::chrono::milliseconds timeout)
     auto deadline = std::chrono::steady_clock::now() + timeout;
     ProgramRun run;
 
-    pipes_->pump(deadline, [this] { return pipes_->pending_input.empty(); });
+    pipes_->pump(deadline, [this] { return pipes_->pending_input() == 0; });
     pipes_->close_input();
     pipes_->pump(deadline, [] { return false; });
     pipes_->wait(deadline, run);
-    run.out = pipes_->out;
-    run.err = pipes_->err;
+    run.out = pipes_->out();
+    run.err = pipes_->err();
     return run;
 }
 
 bool
 replaced_by(const char *setting, const Launch &launch)
 {
+    // The name with its '=': a setting without one names nothing.
+    const char *equals = std::strchr(setting, '=');
+    if (equals == nullptr)
+        return false;
+    std::string::size_type name_size = static_cast<std::string::size_type>(equals - setting) + 1;
     for (const std::string &own : launch.environment) {
-        std::string::size_type name_size = own.find('=') + 1;
         if (own.compare(0, name_size, setting, name_size) == 0)
             return true;
     }

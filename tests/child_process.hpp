@@ -74,6 +74,11 @@ class ChildProcess
     std::string read_until(const std::string &ending,
                            std::chrono::milliseconds timeout = default_timeout);
 
+    // Waits, with standard input still open, until the program has ended by
+    // itself (closed its output and error), or the time runs out; returns
+    // whether it ended. What it wrote meanwhile is kept for finish().
+    bool ends_by_itself(std::chrono::milliseconds timeout);
+
     // Stops reading standard output and closes the test's end of its pipe,
     // as a reader such as `head` does when it has had enough.
     void close_output();

@@ -26,56 +26,13 @@ fail(const std::string &what)
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// A file descriptor, closed when its owner goes.
-class Fd
+void
+close_fd(int fd)
 {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd)
-    {
-    }
-    ~Fd()
-    {
-        reset();
-    }
-    Fd(Fd &&other) noexcept : fd_(other.fd_)
-    {
-        other.fd_ = -1;
-    }
-    Fd &
-    operator=(Fd &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            fd_ = other.fd_;
-            other.fd_ = -1;
-        }
-        return *this;
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
+    ::close(fd);
+}
 
-    int
-    get() const
-    {
-        return fd_;
-    }
-    bool
-    is_open() const
-    {
-        return fd_ >= 0;
-    }
-    void
-    reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_ = -1;
-};
+using Fd = Owned<int, -1, close_fd>;
 
 // A pipe: its reading end, and its writing end.
 struct Pipe {
@@ -83,13 +40,21 @@ struct Pipe {
     Fd write_end;
 };
 
+// A pipe whose ends the program does not inherit: it gets copies of those
+// it needs, made by the spawn. (The test runs one thread, so no other
+// process can be started between the pipe and its flags.)
 Pipe
 make_pipe()
 {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        fail("pipe2");
-    return {Fd(ends[0]), Fd(ends[1])};
+    if (pipe(ends) != 0)
+        fail("pipe");
+    Pipe made = {Fd(ends[0]), Fd(ends[1])};
+    for (int end : ends) {
+        if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0)
+            fail("fcntl");
+    }
+    return made;
 }
 
 // The spawn's file actions and attributes, destroyed with their owner.
@@ -153,6 +118,11 @@ class PosixPipes : public ChildPipes
     close_output() override
     {
         output_.reset();
+    }
+    bool
+    output_open() const override
+    {
+        return output_.is_open() || errors_.is_open();
     }
     void wait(Deadline deadline, ProgramRun &run) override;
 
@@ -245,14 +215,14 @@ void
 PosixPipes::pump(Deadline deadline, const std::function<bool()> &done)
 {
     while (!done() && (output_.is_open() || errors_.is_open() ||
-                       (input_.is_open() && !pending_input.empty()))) {
+                       (input_.is_open() && !pending_input_.empty()))) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return;
 
         pollfd fds[3] = {{output_.get(), POLLIN, 0}, {errors_.get(), POLLIN, 0}, {-1, POLLOUT, 0}};
-        if (!pending_input.empty())
+        if (!pending_input_.empty())
             fds[2].fd = input_.get();
         if (poll(fds, 3, static_cast<int>(left.count())) < 0) {
             if (errno == EINTR)
@@ -260,7 +230,7 @@ PosixPipes::pump(Deadline deadline, const std::function<bool()> &done)
             fail("poll");
         }
 
-        std::string *buffers[2] = {&out, &err};
+        std::string *buffers[2] = {&out_, &err_};
         Fd *sources[2] = {&output_, &errors_};
         for (int i = 0; i < 2; i++) {
             if (fds[i].revents == 0)
@@ -273,12 +243,12 @@ PosixPipes::pump(Deadline deadline, const std::function<bool()> &done)
                 sources[i]->reset();
         }
         if (fds[2].revents != 0) {
-            ssize_t put = ::write(input_.get(), pending_input.data(), pending_input.size());
+            ssize_t put = ::write(input_.get(), pending_input_.data(), pending_input_.size());
             if (put > 0) {
-                pending_input.erase(0, static_cast<size_t>(put));
+                pending_input_.erase(0, static_cast<size_t>(put));
             } else if (errno != EAGAIN && errno != EINTR) {
                 // The child closed its input: drop the rest.
-                pending_input.clear();
+                pending_input_.clear();
                 input_.reset();
             }
         }

@@ -19,56 +19,13 @@ fail(const std::string &what)
     throw std::runtime_error(what + ": Windows error " + std::to_string(GetLastError()));
 }
 
-// A handle, closed when its owner goes.
-class Handle
+void
+close_handle(HANDLE handle)
 {
-  public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle)
-    {
-    }
-    ~Handle()
-    {
-        reset();
-    }
-    Handle(Handle &&other) noexcept : handle_(other.handle_)
-    {
-        other.handle_ = nullptr;
-    }
-    Handle &
-    operator=(Handle &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            handle_ = other.handle_;
-            other.handle_ = nullptr;
-        }
-        return *this;
-    }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
+    CloseHandle(handle);
+}
 
-    HANDLE
-    get() const
-    {
-        return handle_;
-    }
-    bool
-    is_open() const
-    {
-        return handle_ != nullptr;
-    }
-    void
-    reset()
-    {
-        if (handle_ != nullptr)
-            CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-  private:
-    HANDLE handle_ = nullptr;
-};
+using Handle = Owned<HANDLE, nullptr, close_handle>;
 
 // The test's end of one of the program's standard streams, with the one
 // overlapped read or write that may be under way on it.
@@ -331,6 +288,11 @@ class WindowsPipes : public ChildPipes
     {
         output_.close();
     }
+    bool
+    output_open() const override
+    {
+        return output_.is_open() || errors_.is_open();
+    }
     void wait(Deadline deadline, ProgramRun &run) override;
 
   private:
@@ -402,11 +364,11 @@ void
 WindowsPipes::pump(Deadline deadline, const std::function<bool()> &done)
 {
     Channel *readers[2] = {&output_, &errors_};
-    std::string *texts[2] = {&out, &err};
+    std::string *texts[2] = {&out_, &err_};
     TextDecoder *decoders[2] = {&out_text_, &err_text_};
 
     while (!done() && (output_.is_open() || errors_.is_open() ||
-                       (input_.is_open() && !pending_input.empty()))) {
+                       (input_.is_open() && !pending_input_.empty()))) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
@@ -422,10 +384,10 @@ WindowsPipes::pump(Deadline deadline, const std::function<bool()> &done)
             if (readers[i]->busy())
                 events[waiting++] = readers[i]->event();
         }
-        if (input_.is_open() && !input_.busy() && !pending_input.empty() &&
-            !input_.start_write(pending_input)) {
+        if (input_.is_open() && !input_.busy() && !pending_input_.empty() &&
+            !input_.start_write(pending_input_)) {
             // The program closed its input: drop the rest.
-            pending_input.clear();
+            pending_input_.clear();
             input_.close();
         }
         if (input_.busy())
@@ -450,9 +412,9 @@ WindowsPipes::pump(Deadline deadline, const std::function<bool()> &done)
         }
         if (input_.busy() && input_.finished(moved)) {
             if (moved >= 0) {
-                pending_input.erase(0, static_cast<std::string::size_type>(moved));
+                pending_input_.erase(0, static_cast<std::string::size_type>(moved));
             } else {
-                pending_input.clear();
+                pending_input_.clear();
                 input_.close();
             }
         }

@@ -15,25 +15,10 @@
 namespace
 {
 
-const std::string prompt = "Kerem az inputot (r): ";
-
-std::string
-results(const std::string &kerulet, const std::string &terulet)
-{
-    return prompt + "kerulet = " + kerulet + " \nterulet = " + terulet + " ";
-}
+using namespace circle_calc;
 
 const std::string radius_seven = results("43.982300", "153.938049");
 const std::string radius_five = results("31.415930", "78.539825");
-
-class CircleDialogue : public testing::TestWithParam<DialogueCase>
-{
-};
-
-TEST_P(CircleDialogue, WritesExactlyTheseBytes)
-{
-    expect_dialogue(program_path("circle_calc"), GetParam().input, GetParam().output);
-}
 
 const DialogueCase known_radii[] = {
     // 14 pi lies halfway between two floats; the even, smaller one is printed.
@@ -55,7 +40,7 @@ const DialogueCase known_radii[] = {
     {"smallest_int", "-2147483648\n",
      results("-13493039104.000000", "14488040418832285696.000000")},
 };
-INSTANTIATE_TEST_SUITE_P(Radii, CircleDialogue, testing::ValuesIn(known_radii), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(Radii, Dialogue, dialogues(program, known_radii), dialogue_name);
 
 // Whatever converts no number leaves the radius at 7.
 const DialogueCase no_number[] = {
@@ -65,21 +50,21 @@ const DialogueCase no_number[] = {
     {"above_int_range", "4294967299\n", radius_seven},
     {"largest_int_and_one_more_digit", "21474836470\n", radius_seven},
 };
-INSTANTIATE_TEST_SUITE_P(NoNumber, CircleDialogue, testing::ValuesIn(no_number), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(NoNumber, Dialogue, dialogues(program, no_number), dialogue_name);
 
 // Splits the output into the two printed numbers.
 void
 printed_results(const std::string &out, std::string *kerulet, std::string *terulet)
 {
-    const std::string first = prompt + "kerulet = ";
-    const std::string second = " \nterulet = ";
+    const std::string first = prompt + circumference;
 
     ASSERT_EQ(out.compare(0, first.size(), first), 0) << out;
-    std::string::size_type middle = out.find(second);
+    std::string::size_type middle = out.find(area);
     ASSERT_NE(middle, std::string::npos) << out;
-    ASSERT_EQ(out.back(), ' ') << out;
+    ASSERT_GE(out.size(), middle + area.size() + end.size()) << out;
+    ASSERT_EQ(out.compare(out.size() - end.size(), end.size(), end), 0) << out;
     *kerulet = out.substr(first.size(), middle - first.size());
-    *terulet = out.substr(middle + second.size(), out.size() - 1 - middle - second.size());
+    *terulet = out.substr(middle + area.size(), out.size() - end.size() - middle - area.size());
 }
 
 // The area of the radius 2048 is 2^22 times pi, with nothing to round: it

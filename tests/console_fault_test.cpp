@@ -4,8 +4,12 @@
 // stream that cannot be made. The faults are injected by faults.cpp.
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +32,14 @@ with_faults(const std::string &faults)
 // byte for byte, nothing lost or doubled, and each prompt still arrives
 // before the read. Refused stand-in streams leave output unbuffered.
 const char *const harmless_faults[] = {
-    "read:EINTR",    "write:EINTR",   "write:one",       "read:EINTR,write:EINTR,write:one",
-    "fopencookie:1", "fopencookie:2", "fopencookie:all",
+    "read:EINTR",
+    "write:EINTR",
+    "write:one",
+    "write:half",
+    "read:EINTR,write:EINTR,write:one",
+    "fopencookie:1",
+    "fopencookie:2",
+    "fopencookie:all",
 };
 
 class HarmlessFault : public testing::TestWithParam<std::tuple<Program, const char *>>
@@ -57,6 +67,18 @@ TEST_P(HarmlessFault, LeavesTheDialogueAsItIs)
     expect_clean_run(child.finish(), program.output);
 }
 
+// End of input ends the program as without the fault, even where an
+// interrupted call has left EINTR in errno before the read that found it.
+TEST_P(HarmlessFault, LeavesEndOfInputAsItIs)
+{
+    const Program &program = std::get<0>(GetParam());
+    ProgramRun at_end = run_program(program_path(program.name), "");
+
+    expect_clean_run(
+        run_program(program_path(program.name), "", with_faults(std::get<1>(GetParam()))),
+        at_end.out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, HarmlessFault,
                          testing::Combine(testing::ValuesIn(programs),
                                           testing::ValuesIn(harmless_faults)),
@@ -66,11 +88,11 @@ class EveryProgram : public testing::TestWithParam<Program>
 {
 };
 
-// A write that fails, or puts nothing, ends the dialogue at its next read,
-// with status 1 and the reason.
+// A write that fails, or puts nothing (even with a stale EINTR in errno),
+// ends the dialogue at its next read, with status 1 and the reason.
 TEST_P(EveryProgram, FailingWrite)
 {
-    for (const char *fault : {"write:EIO", "write:zero"}) {
+    for (const char *fault : {"write:EIO", "write:zero", "write:EINTR,write:zero"}) {
         SCOPED_TRACE(fault);
         ProgramRun run =
             run_program(program_path(GetParam().name), GetParam().input, with_faults(fault));
@@ -89,27 +111,279 @@ TEST_P(EveryProgram, FailingRead)
     EXPECT_EQ(run.out, at_end.out);
 }
 
+// The console's reads and writes in a run, as faults.cpp tells them: one
+// word for each, 'r' or 'w', and the bytes that each moved.
+struct Calls {
+    std::string kinds;
+    std::vector<long> bytes;
+};
+
+// The file of calls of the test that makes it, named after the test, since
+// tests run side by side.
+class CallLog
+{
+  public:
+    CallLog() : path_(testing::TempDir() + "console_calls_" + test_name())
+    {
+        std::remove(path_.c_str());
+    }
+    ~CallLog()
+    {
+        std::remove(path_.c_str());
+    }
+    CallLog(const CallLog &) = delete;
+    CallLog &operator=(const CallLog &) = delete;
+
+    Launch
+    launch() const
+    {
+        Launch launch;
+        launch.environment = {"CONSOLE_CALLS=" + path_};
+        return launch;
+    }
+    Calls
+    calls() const
+    {
+        Calls calls;
+        std::ifstream log(path_);
+        std::string call;
+        long bytes = 0;
+        while (log >> call >> bytes) {
+            calls.kinds += call == "read" ? 'r' : 'w';
+            calls.bytes.push_back(bytes);
+        }
+        return calls;
+    }
+
+  private:
+    static std::string
+    test_name()
+    {
+        const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char &c : name) {
+            if (std::isalnum(static_cast<unsigned char>(c)) == 0)
+                c = '_';
+        }
+        return name;
+    }
+
+    std::string path_;
+};
+
+// A script that arrives in one piece costs two writes: the prompt, in the
+// one write before the program waits for the script, and all the rest at
+// the end. Not one per line, nor one per prompt.
+TEST_P(EveryProgram, AScriptInOnePieceCostsAWriteBeforeItsReadAndOneAtTheEnd)
+{
+    const Program &program = GetParam();
+    CallLog log;
+
+    expect_clean_run(run_program(program_path(program.name), program.input, log.launch()),
+                     program.output);
+    Calls calls = log.calls();
+    EXPECT_EQ(calls.kinds, "wrw");
+    EXPECT_EQ(calls.bytes,
+              (std::vector<long>{
+                  static_cast<long>(program.prompt.size()), static_cast<long>(program.input.size()),
+                  static_cast<long>(program.output.size() - program.prompt.size())}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), program_name);
 
-// The disk is full for one write in the middle of a long script: the reason
-// given is that write's, even though the dialogue goes on to read an operand
-// that overflows (which sets errno to ERANGE) from what it had read before,
-// and the dialogue ends at its next read, though later writes would work.
-TEST(CalculatorFault, BrieflyFullDisk)
+// A dialogue typed line by line: what is typed each time, and what the
+// program must write, in one write, before it waits for the next.
+struct TypedStep {
+    std::string typed;
+    std::string answer;
+};
+
+struct TypedDialogue {
+    const char *name;
+    const char *program;
+    std::string prompt;
+    std::vector<TypedStep> steps;
+};
+
+void
+PrintTo(const TypedDialogue &dialogue, std::ostream *os)
+{
+    *os << dialogue.name;
+}
+
+std::string
+typed_dialogue_name(const testing::TestParamInfo<TypedDialogue> &info)
+{
+    return info.param.name;
+}
+
+const TypedDialogue typed_dialogues[] = {
+    {"prime_check",
+     "prime_check",
+     prime_check::prompt,
+     {{"-5\n", prime_check::negative + prime_check::prompt},
+      // The refusal comes before the line discard waits for the rest.
+      {"abc", prime_check::unreadable},
+      {"\n", prime_check::prompt},
+      {"7\n", prime_check::prime}}},
+    {"calculator",
+     "calculator",
+     calculator::prompt,
+     {{"3 + 5\n", calculator::result("8.000000") + calculator::question},
+      {"y\n", calculator::prompt},
+      {"abc", calculator::bad_format},
+      {"\n", calculator::prompt},
+      {"6 / 4\n", calculator::result("1.500000") + calculator::question},
+      {"n\n", ""}}},
+};
+
+class TypedLineByLine : public testing::TestWithParam<TypedDialogue>
+{
+};
+
+// Each answer, prompt included, arrives in the one write before the program
+// waits again, and the end in one more.
+TEST_P(TypedLineByLine, EachPromptComesInTheOneWriteBeforeEachWait)
+{
+    const TypedDialogue &dialogue = GetParam();
+    CallLog log;
+    ChildProcess child(program_path(dialogue.program), log.launch());
+    std::string whole = dialogue.prompt;
+
+    EXPECT_EQ(child.read_until(dialogue.prompt), dialogue.prompt);
+    for (const TypedStep &step : dialogue.steps) {
+        child.write(step.typed);
+        if (!step.answer.empty()) {
+            EXPECT_EQ(child.read_until(step.answer), step.answer) << "typed " << step.typed;
+        }
+        whole += step.answer;
+    }
+    expect_clean_run(child.finish(), whole);
+
+    // The calls that this should have cost: the prompt written, then for
+    // each step what was typed read, and its answer written, if any.
+    Calls expected = {"w", {static_cast<long>(dialogue.prompt.size())}};
+    for (const TypedStep &step : dialogue.steps) {
+        expected.kinds += 'r';
+        expected.bytes.push_back(static_cast<long>(step.typed.size()));
+        if (!step.answer.empty()) {
+            expected.kinds += 'w';
+            expected.bytes.push_back(static_cast<long>(step.answer.size()));
+        }
+    }
+    Calls calls = log.calls();
+    EXPECT_EQ(calls.kinds, expected.kinds);
+    EXPECT_EQ(calls.bytes, expected.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedLineByLine, testing::ValuesIn(typed_dialogues),
+                         typed_dialogue_name);
+
+// A write that fails while the program is about to wait ends that wait as
+// end of input would, though later writes would work and the input is still
+// open: the program answers end of input and ends, and nothing that it
+// wrote after the failed write but that answer is seen.
+struct FailedWrite {
+    const char *name;
+    const char *program;
+    std::string typed; // answered by the write that fails
+    std::string out;   // all that is seen
+};
+
+void
+PrintTo(const FailedWrite &failed, std::ostream *os)
+{
+    *os << failed.name;
+}
+
+std::string
+failed_write_name(const testing::TestParamInfo<FailedWrite> &info)
+{
+    return info.param.name;
+}
+
+const FailedWrite failed_writes[] = {
+    {"prime_check_after_a_negative", "prime_check", "-5\n",
+     prime_check::prompt + prime_check::unreadable},
+    {"calculator_after_an_operation", "calculator", "3 + 5\n", calculator::prompt},
+    {"calculator_after_a_refusal", "calculator", "1 / 0\n", calculator::prompt},
+};
+
+class FailedWriteBeforeARead : public testing::TestWithParam<FailedWrite>
+{
+};
+
+TEST_P(FailedWriteBeforeARead, EndsTheDialogueThere)
+{
+    const FailedWrite &failed = GetParam();
+    Launch launch = with_faults("write:ENOSPC@2");
+    ChildProcess child(program_path(failed.program), launch);
+
+    EXPECT_FALSE(child.read_until(": ").empty());
+    child.write(failed.typed);
+    EXPECT_TRUE(child.ends_by_itself(std::chrono::seconds(5)))
+        << "the program waits for more input";
+    ProgramRun run = child.finish();
+    EXPECT_EQ(run.out, failed.out);
+    expect_ended(run, 1, report(failed.program, "cannot write standard output", ENOSPC));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedWriteBeforeARead, testing::ValuesIn(failed_writes),
+                         failed_write_name);
+
+// Each reason reported is that of the call that failed, whatever a later
+// call left in errno.
+TEST(Reason, OfAFailedWriteOutlastsAConversionThatOverflows)
+{
+    // The write before the second read fails, and ends it; the operand
+    // that the read cut short, 1e999, is converted then, and sets ERANGE.
+    ProgramRun run =
+        run_program(program_path("calculator"), "3 + 5\ny\n1e999", with_faults("write:ENOSPC@2"));
+    EXPECT_EQ(run.out, calculator::prompt + calculator::bad_format);
+    expect_ended(run, 1, report("calculator", "cannot write standard output", ENOSPC));
+}
+
+TEST(Reason, OfAFailedReadOutlastsAConversionThatOverflows)
+{
+    // The second read fails; the operand before it, 1e999, sets ERANGE.
+    ProgramRun run = run_program(program_path("calculator"), "1e999", with_faults("read:EIO@2"));
+    EXPECT_EQ(run.out, calculator::prompt + calculator::bad_format);
+    expect_ended(run, 1, report("calculator", "cannot read standard input", EIO));
+}
+
+TEST(Reason, OfAFailedReadOutlastsAWriteThatFailsLater)
+{
+    // The read fails, then the write of the answer to it.
+    ProgramRun run =
+        run_program(program_path("prime_check"), "", with_faults("read:EIO,write:ENOSPC@2"));
+    EXPECT_EQ(run.out, prime_check::prompt);
+    expect_ended(run, 1,
+                 report("prime_check", "cannot read standard input", EIO) +
+                     report("prime_check", "cannot write standard output", ENOSPC));
+}
+
+// The disk is full for one write in the middle of a long script, one that
+// fills the output's buffer: the dialogue ends at its next read, though
+// later writes would work. What is seen is the first prompt, then no more
+// than the rest of the cycle that the failed write cut, and the answer to
+// end of input.
+TEST(CalculatorFault, BrieflyFullDiskEndsTheDialogueAtTheNextRead)
 {
     const int operations = 10000; // 80,000 bytes: more than one read takes
     std::string script;
     for (int i = 1; i < operations; i++)
-        script += i == 800 ? "1e999 + 1\ny\n" : "1 + 1\ny\n";
+        script += "1 + 1\ny\n";
     script += "1 + 1\nn\n";
 
     ProgramRun run = run_program(program_path("calculator"), script, with_faults("write:ENOSPC@2"));
     expect_ended(run, 1, report("calculator", "cannot write standard output", ENOSPC));
-    int answered = 0;
-    for (auto at = run.out.find("The result"); at != std::string::npos;
-         at = run.out.find("The result", at + 1))
-        answered++;
-    EXPECT_LT(answered, operations - 1) << "the dialogue went on to the end";
+    const std::string end = calculator::prompt + calculator::bad_format;
+    const std::string cycle = calculator::computed("2.000000");
+    ASSERT_GE(run.out.size(), calculator::prompt.size() + end.size());
+    EXPECT_EQ(run.out.substr(0, calculator::prompt.size()), calculator::prompt);
+    EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end);
+    EXPECT_LE(run.out.size(), calculator::prompt.size() + cycle.size() + end.size())
+        << "the dialogue went on after the failed write";
 }
 
 } // namespace

@@ -126,20 +126,19 @@ TEST_P(EveryProgram, ReportComesAfterTheDialogue)
 INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), program_name);
 
 // Input that never ends, and would keep a dialogue going for as long as it
-// comes: refusals, or operations each answered by y.
+// comes: refusals, or operations each answered by y. Once the output has
+// failed, every program must stop reading it, whether or not the C library
+// lets the console hook its reads.
 struct EndlessInput {
     const char *name;
     const char *program;
     const char *unit; // repeated for ever
-    // Whether the program stops once its output has failed also where the C
-    // library cannot hook the reads: only the shared readers notice there.
-    bool stops_without_hook;
 };
 
 const EndlessInput endless_inputs[] = {
-    {"prime_check_letters", "prime_check", "abc\n", true},
-    {"prime_check_negatives", "prime_check", "-5\n", true},
-    {"calculator_answering_y", "calculator", "1 + 1\ny\n", false},
+    {"prime_check_letters", "prime_check", "abc\n"},
+    {"prime_check_negatives", "prime_check", "-5\n"},
+    {"calculator_answering_y", "calculator", "1 + 1\ny\n"},
 };
 
 void
@@ -157,13 +156,6 @@ endless_input_name(const testing::TestParamInfo<EndlessInput> &info)
 class DeadOutput : public testing::TestWithParam<EndlessInput>
 {
   protected:
-    void
-    SetUp() override
-    {
-        if (!reads_hooked() && !GetParam().stops_without_hook)
-            GTEST_SKIP() << "without the read hook, scanf reads on until the input ends";
-    }
-
     // Feeds the endless input and checks that the program stops reading it
     // soon, and ends with status 1 and the line that says why.
     static void

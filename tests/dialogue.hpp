@@ -2,13 +2,16 @@
 #ifndef DIALOGUE_HPP
 #define DIALOGUE_HPP
 
+#include <cstddef>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "child_process.hpp"
+#include "programs.hpp"
 
 struct DialogueCase {
     const char *name; // names the generated test: letters, digits and _ only
@@ -22,10 +25,28 @@ PrintTo(const DialogueCase &dialogue, std::ostream *os)
     *os << dialogue.name;
 }
 
-inline std::string
-dialogue_name(const testing::TestParamInfo<DialogueCase> &info)
+// One fixture for the dialogues of every program: each case is run with
+// its input as all of the program's standard input, and must write exactly
+// its output, nothing on standard error, and exit with status 0. A suite
+// instantiates it with its program and a table of cases, as in
+//   INSTANTIATE_TEST_SUITE_P(PrimeVerdicts, Dialogue,
+//                            dialogues(prime_check::program, verdicts), dialogue_name);
+// (dialogue.cpp holds the test itself).
+class Dialogue : public testing::TestWithParam<std::tuple<Program, DialogueCase>>
 {
-    return info.param.name;
+};
+
+template <std::size_t N>
+auto
+dialogues(const Program &program, const DialogueCase (&cases)[N])
+{
+    return testing::Combine(testing::Values(program), testing::ValuesIn(cases));
+}
+
+inline std::string
+dialogue_name(const testing::TestParamInfo<Dialogue::ParamType> &info)
+{
+    return std::get<1>(info.param).name;
 }
 
 // The line on standard error that says that a console failed, as in

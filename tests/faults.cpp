@@ -6,14 +6,21 @@
 // it, a list such as "read:EINTR,write:one", these go wrong:
 //   read:EINTR      each read is interrupted once before it is made
 //   read:EIO        each read fails with EIO
+//   read:EIO@N      the Nth read (counting from 1) fails with EIO, the
+//                   others go through
 //   write:EINTR     each write is interrupted once before it is made
 //   write:one       each write puts one byte at most
+//   write:half      each write puts half of what it is given, rounded up
 //   write:zero      each write puts nothing and says so (returns 0)
 //   write:EIO       each write fails with EIO
-//   write:ENOSPC@N  the Nth write (counting from 1) fails with ENOSPC, the
-//                   others go through, as on a disk that was briefly full
+//   write:ENOSPC@N  the Nth write fails with ENOSPC, the others go through,
+//                   as on a disk that was briefly full
 //   fopencookie:N   the Nth stand-in stream cannot be made (1 is stdin's,
 //                   2 stdout's); fopencookie:all, none can
+// An interrupted call counts as none. With CONSOLE_CALLS naming a file, each
+// read and write that is made (the faults above aside) also appends a line
+// to it, "read N" or "write N" with the bytes it moved, so that the tests can
+// see when the console writes and when it waits.
 // cookie_io_functions_t is a GNU extension of the C library.
 #define _GNU_SOURCE 1
 
@@ -23,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the
@@ -42,12 +50,15 @@ namespace
 struct Faults {
     bool read_interrupted = false;
     int read_error = 0;
+    long failing_read = 0; // 0: every read fails with read_error
     bool write_interrupted = false;
     bool write_one_byte = false;
+    bool write_half = false;
     bool write_nothing = false;
     int write_error = 0;
     long failing_write = 0;   // 0: every write fails with write_error
     long failing_cookie = -1; // -1: none; 0: every one
+    int calls = -1;           // where the calls are told, if anywhere
 };
 
 bool
@@ -62,15 +73,23 @@ read_faults()
 {
     Faults faults;
     const char *list = std::getenv("CONSOLE_FAULTS");
+    const char *calls = std::getenv("CONSOLE_CALLS");
     const char *at;
 
+    if (calls != nullptr)
+        faults.calls = open(calls, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (list == nullptr)
         return faults;
     faults.read_interrupted = listed(list, "read:EINTR");
     if (listed(list, "read:EIO"))
         faults.read_error = EIO;
+    if ((at = std::strstr(list, "read:EIO@")) != nullptr) {
+        faults.read_error = EIO;
+        faults.failing_read = std::strtol(at + std::strlen("read:EIO@"), nullptr, 10);
+    }
     faults.write_interrupted = listed(list, "write:EINTR");
     faults.write_one_byte = listed(list, "write:one");
+    faults.write_half = listed(list, "write:half");
     faults.write_nothing = listed(list, "write:zero");
     if (listed(list, "write:EIO"))
         faults.write_error = EIO;
@@ -92,12 +111,26 @@ faults()
     return read_once;
 }
 
+// Appends "read N" or "write N" to the file of calls, if there is one, and
+// returns `moved`.
+ssize_t
+told(const char *call, ssize_t moved)
+{
+    if (faults().calls >= 0) {
+        char line[32];
+        int size = std::snprintf(line, sizeof line, "%s %ld\n", call, static_cast<long>(moved));
+        (void)__real_write(faults().calls, line, static_cast<size_t>(size));
+    }
+    return moved;
+}
+
 } // namespace
 
 ssize_t
 __wrap_read(int fd, void *buffer, size_t size)
 {
     static bool interrupted = false;
+    static long reads = 0;
 
     if (faults().read_interrupted && !interrupted) {
         interrupted = true;
@@ -105,11 +138,13 @@ __wrap_read(int fd, void *buffer, size_t size)
         return -1;
     }
     interrupted = false;
-    if (faults().read_error != 0) {
+    reads++;
+    if (faults().read_error != 0 &&
+        (faults().failing_read == 0 || faults().failing_read == reads)) {
         errno = faults().read_error;
         return -1;
     }
-    return __real_read(fd, buffer, size);
+    return told("read", __real_read(fd, buffer, size));
 }
 
 ssize_t
@@ -134,7 +169,9 @@ __wrap_write(int fd, const void *buffer, size_t size)
         return 0;
     if (faults().write_one_byte)
         size = std::min<size_t>(size, 1);
-    return __real_write(fd, buffer, size);
+    if (faults().write_half)
+        size -= size / 2;
+    return told("write", __real_write(fd, buffer, size));
 }
 
 FILE *

@@ -11,20 +11,7 @@
 namespace
 {
 
-const std::string prompt = "Adja meg a szamot: ";
-const std::string unreadable = "\nHibas beolvasas!";
-const std::string negative = "Pozitiv szamot adjon meg!";
-const std::string prime = "Az adott szam prim.";
-const std::string not_prime = "Az adott szam nem prim.";
-
-class PrimeDialogue : public testing::TestWithParam<DialogueCase>
-{
-};
-
-TEST_P(PrimeDialogue, WritesExactlyTheseBytes)
-{
-    expect_dialogue(program_path("prime_check"), GetParam().input, GetParam().output);
-}
+using namespace prime_check;
 
 const DialogueCase verdicts[] = {
     {"two", "2\n", prompt + prime},
@@ -42,7 +29,7 @@ const DialogueCase verdicts[] = {
     {"blank_lines_first", "\n  \t\n\n7\n", prompt + prime},
     {"no_line_feed_after_number", "7", prompt + prime},
 };
-INSTANTIATE_TEST_SUITE_P(Verdicts, PrimeDialogue, testing::ValuesIn(verdicts), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(PrimeVerdicts, Dialogue, dialogues(program, verdicts), dialogue_name);
 
 const DialogueCase refusals[] = {
     {"negative_then_next_line", "-5\n7\n", prompt + negative + prompt + prime},
@@ -70,7 +57,7 @@ const DialogueCase refusals[] = {
     {"rest_of_line_after_huge_number_is_discarded", "99999999999999999999999 7\n4\n",
      prompt + unreadable + prompt + not_prime},
 };
-INSTANTIATE_TEST_SUITE_P(Refusals, PrimeDialogue, testing::ValuesIn(refusals), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(PrimeRefusals, Dialogue, dialogues(program, refusals), dialogue_name);
 
 // At end of input the program stops asking instead of looping.
 const DialogueCase end_of_input[] = {
@@ -81,7 +68,8 @@ const DialogueCase end_of_input[] = {
     {"inside_a_discarded_line", "abc", prompt + unreadable},
     {"huge_number_without_line_feed", "99999999999", prompt + unreadable},
 };
-INSTANTIATE_TEST_SUITE_P(EndOfInput, PrimeDialogue, testing::ValuesIn(end_of_input), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(PrimeEndOfInput, Dialogue, dialogues(program, end_of_input),
+                         dialogue_name);
 
 // Driven through pipes, each prompt must arrive before the program waits:
 // nothing is written to it before the prompt has been read.

@@ -53,18 +53,72 @@ program_name(const testing::TestParamInfo<Program> &info)
     return info.param.name;
 }
 
-inline const Program programs[] = {
-    {"prime_check", "Adja meg a szamot: ", "-5\n7\n",
-     "Adja meg a szamot: Pozitiv szamot adjon meg!Adja meg a szamot: Az adott szam prim."},
-    {"circle_calc", "Kerem az inputot (r): ", "5\n",
-     "Kerem az inputot (r): kerulet = 31.415930 \nterulet = 78.539825 "},
-    {"triangle_check", "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:", "3 4 5\n",
-     "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:lehet h\xC3\xA1romsz\xC3\xB6g"},
-    {"calculator", "\nEnter the operation! (e.g.: 3 + 5): ", "3 + 5\ny\n1 / 0\nn\n",
-     "\nEnter the operation! (e.g.: 3 + 5): \nThe result: 8.000000"
-     "\nWould you like to continue? (y/n)"
-     "\nEnter the operation! (e.g.: 3 + 5): Cannot be divide by 0!"
-     "\nWould you like to continue? (y/n)"},
-};
+// Each program's texts, byte for byte, and a normal dialogue of it.
+
+namespace prime_check
+{
+inline const std::string prompt = "Adja meg a szamot: ";
+inline const std::string unreadable = "\nHibas beolvasas!";
+inline const std::string negative = "Pozitiv szamot adjon meg!";
+inline const std::string prime = "Az adott szam prim.";
+inline const std::string not_prime = "Az adott szam nem prim.";
+inline const Program program = {"prime_check", prompt, "-5\n7\n",
+                                prompt + negative + prompt + prime};
+} // namespace prime_check
+
+namespace circle_calc
+{
+inline const std::string prompt = "Kerem az inputot (r): ";
+inline const std::string circumference = "kerulet = ";
+inline const std::string area = " \nterulet = ";
+inline const std::string end = " ";
+
+// The whole output for a radius, given the two numbers as printed.
+inline std::string
+results(const std::string &kerulet, const std::string &terulet)
+{
+    return prompt + circumference + kerulet + area + terulet + end;
+}
+
+inline const Program program = {"circle_calc", prompt, "5\n", results("31.415930", "78.539825")};
+} // namespace circle_calc
+
+namespace triangle_check
+{
+// Spelled as bytes, so that the check does not depend on how this file is
+// encoded: é is C3 A9, á is C3 A1, ö is C3 B6.
+inline const std::string prompt = "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:";
+inline const std::string triangle = "lehet h\xC3\xA1romsz\xC3\xB6g";
+inline const std::string no_triangle = "nem lehet h\xC3\xA1romsz\xC3\xB6g";
+inline const Program program = {"triangle_check", prompt, "3 4 5\n", prompt + triangle};
+} // namespace triangle_check
+
+namespace calculator
+{
+inline const std::string prompt = "\nEnter the operation! (e.g.: 3 + 5): ";
+inline const std::string bad_format = "\nIncorrect format!";
+inline const std::string zero_divisor = "Cannot be divide by 0!";
+inline const std::string bad_operator = "Incorrect operation!";
+inline const std::string question = "\nWould you like to continue? (y/n)";
+
+inline std::string
+result(const std::string &printed)
+{
+    return "\nThe result: " + printed;
+}
+
+// One cycle that computes: prompt, result, question.
+inline std::string
+computed(const std::string &printed)
+{
+    return prompt + result(printed) + question;
+}
+
+inline const Program program = {"calculator", prompt, "3 + 5\ny\n1 / 0\nn\n",
+                                computed("8.000000") + prompt + zero_divisor + question};
+} // namespace calculator
+
+inline const Program programs[] = {prime_check::program, circle_calc::program,
+                                   triangle_check::program, calculator::program};
 
 #endif

@@ -6,20 +6,7 @@
 namespace
 {
 
-// Spelled as bytes, so that the check does not depend on how this file is
-// encoded: é is C3 A9, á is C3 A1, ö is C3 B6.
-const std::string prompt = "k\xC3\xA9rem az A, B, C, \xC3\xA9rt\xC3\xA9k\xC3\xA9t:";
-const std::string triangle = "lehet h\xC3\xA1romsz\xC3\xB6g";
-const std::string no_triangle = "nem lehet h\xC3\xA1romsz\xC3\xB6g";
-
-class TriangleDialogue : public testing::TestWithParam<DialogueCase>
-{
-};
-
-TEST_P(TriangleDialogue, WritesExactlyTheseBytes)
-{
-    expect_dialogue(program_path("triangle_check"), GetParam().input, GetParam().output);
-}
+using namespace triangle_check;
 
 const DialogueCase triangles[] = {
     {"on_one_line", "3 4 5\n", prompt + triangle},
@@ -33,7 +20,7 @@ const DialogueCase triangles[] = {
     {"three_largest_ints", "2147483647 2147483647 2147483647\n", prompt + triangle},
     {"two_largest_ints_and_one", "2147483647 2147483647 1\n", prompt + triangle},
 };
-INSTANTIATE_TEST_SUITE_P(Triangles, TriangleDialogue, testing::ValuesIn(triangles), dialogue_name);
+INSTANTIATE_TEST_SUITE_P(Triangles, Dialogue, dialogues(program, triangles), dialogue_name);
 
 const DialogueCase no_triangles[] = {
     {"flat_last", "1 2 3\n", prompt + no_triangle},
@@ -58,7 +45,6 @@ const DialogueCase no_triangles[] = {
     {"numbers_above_int_range", "4294967299 4294967299 4294967299\n", prompt + no_triangle},
     {"third_above_int_range", "3 4 4294967301\n", prompt + no_triangle},
 };
-INSTANTIATE_TEST_SUITE_P(NoTriangles, TriangleDialogue, testing::ValuesIn(no_triangles),
-                         dialogue_name);
+INSTANTIATE_TEST_SUITE_P(NoTriangles, Dialogue, dialogues(program, no_triangles), dialogue_name);
 
 } // namespace
