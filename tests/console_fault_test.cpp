@@ -362,6 +362,27 @@ TEST(Reason, OfAFailedReadOutlastsAWriteThatFailsLater)
                      report("prime_check", "cannot write standard output", ENOSPC));
 }
 
+TEST(Reason, OfAFailedReadOutlastsALaterEndOfInput)
+{
+    // The first read fails; the second brings a line to discard and an
+    // operand that overflows, which sets ERANGE; the third finds the end.
+    ProgramRun run =
+        run_program(program_path("calculator"), "x\n1e999\n", with_faults("read:EIO@1"));
+    EXPECT_EQ(run.out, calculator::prompt + calculator::bad_format + calculator::prompt +
+                           calculator::bad_format);
+    expect_ended(run, 1, report("calculator", "cannot read standard input", EIO));
+}
+
+TEST(Reason, OfTheFirstFailedWriteOutlastsAnotherLater)
+{
+    // The write before the second read fails, and ends it; the write of the
+    // answer to that end of input fails too, for another reason.
+    ProgramRun run =
+        run_program(program_path("prime_check"), "-5\n", with_faults("write:ENOSPC@2,write:EIO@3"));
+    EXPECT_EQ(run.out, prime_check::prompt);
+    expect_ended(run, 1, report("prime_check", "cannot write standard output", ENOSPC));
+}
+
 // The disk is full for one write in the middle of a long script, one that
 // fills the output's buffer: the dialogue ends at its next read, though
 // later writes would work. What is seen is the first prompt, then no more

@@ -13,6 +13,7 @@
 //   write:half      each write puts half of what it is given, rounded up
 //   write:zero      each write puts nothing and says so (returns 0)
 //   write:EIO       each write fails with EIO
+//   write:EIO@N     the Nth write fails with EIO
 //   write:ENOSPC@N  the Nth write fails with ENOSPC, the others go through,
 //                   as on a disk that was briefly full
 //   fopencookie:N   the Nth stand-in stream cannot be made (1 is stdin's,
@@ -47,25 +48,59 @@ FILE *__wrap_fopencookie(void *cookie, const char *mode, cookie_io_functions_t f
 namespace
 {
 
+// Which calls of a kind fail: none, every one, or only the Nth.
+struct Failing {
+    long nth = -1; // -1: none; 0: every one
+
+    bool
+    fails(long call) const
+    {
+        return nth == 0 || nth == call;
+    }
+};
+
 struct Faults {
     bool read_interrupted = false;
-    int read_error = 0;
-    long failing_read = 0; // 0: every read fails with read_error
+    Failing read_eio;
     bool write_interrupted = false;
     bool write_one_byte = false;
     bool write_half = false;
     bool write_nothing = false;
-    int write_error = 0;
-    long failing_write = 0;   // 0: every write fails with write_error
-    long failing_cookie = -1; // -1: none; 0: every one
-    int calls = -1;           // where the calls are told, if anywhere
+    Failing write_eio;
+    Failing write_enospc;
+    Failing cookie;
+    int calls = -1; // where the calls are told, if anywhere
 };
 
-bool
+// Where an item of the list begins with `fault`, or null.
+const char *
 listed(const char *list, const char *fault)
 {
-    const char *found = std::strstr(list, fault);
-    return found != nullptr && (found == list || found[-1] == ',');
+    for (const char *found = list; (found = std::strstr(found, fault)) != nullptr; found++) {
+        if (found == list || found[-1] == ',')
+            return found;
+    }
+    return nullptr;
+}
+
+// Which calls `fault` fails: written FAULT for every one, FAULT@N for the
+// Nth; `every` is the word that may stand for N, as "all" does for streams.
+Failing
+failing(const char *list, const char *fault, const char *every = nullptr)
+{
+    Failing failing;
+    const char *found = listed(list, fault);
+
+    if (found == nullptr)
+        return failing;
+    const char *after = found + std::strlen(fault);
+    if (every != nullptr && std::strncmp(after, every, std::strlen(every)) == 0)
+        failing.nth = 0;
+    else if (*after == '@' || every != nullptr)
+        failing.nth = std::strtol(after + (*after == '@' ? 1 : 0), nullptr, 10);
+    else
+        failing.nth = 0;
+    return failing;
 }
 
 Faults
@@ -74,33 +109,20 @@ read_faults()
     Faults faults;
     const char *list = std::getenv("CONSOLE_FAULTS");
     const char *calls = std::getenv("CONSOLE_CALLS");
-    const char *at;
 
     if (calls != nullptr)
         faults.calls = open(calls, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (list == nullptr)
         return faults;
-    faults.read_interrupted = listed(list, "read:EINTR");
-    if (listed(list, "read:EIO"))
-        faults.read_error = EIO;
-    if ((at = std::strstr(list, "read:EIO@")) != nullptr) {
-        faults.read_error = EIO;
-        faults.failing_read = std::strtol(at + std::strlen("read:EIO@"), nullptr, 10);
-    }
-    faults.write_interrupted = listed(list, "write:EINTR");
-    faults.write_one_byte = listed(list, "write:one");
-    faults.write_half = listed(list, "write:half");
-    faults.write_nothing = listed(list, "write:zero");
-    if (listed(list, "write:EIO"))
-        faults.write_error = EIO;
-    if ((at = std::strstr(list, "write:ENOSPC@")) != nullptr) {
-        faults.write_error = ENOSPC;
-        faults.failing_write = std::strtol(at + std::strlen("write:ENOSPC@"), nullptr, 10);
-    }
-    if (listed(list, "fopencookie:all"))
-        faults.failing_cookie = 0;
-    else if ((at = std::strstr(list, "fopencookie:")) != nullptr)
-        faults.failing_cookie = std::strtol(at + std::strlen("fopencookie:"), nullptr, 10);
+    faults.read_interrupted = listed(list, "read:EINTR") != nullptr;
+    faults.read_eio = failing(list, "read:EIO");
+    faults.write_interrupted = listed(list, "write:EINTR") != nullptr;
+    faults.write_one_byte = listed(list, "write:one") != nullptr;
+    faults.write_half = listed(list, "write:half") != nullptr;
+    faults.write_nothing = listed(list, "write:zero") != nullptr;
+    faults.write_eio = failing(list, "write:EIO");
+    faults.write_enospc = failing(list, "write:ENOSPC");
+    faults.cookie = failing(list, "fopencookie:", "all");
     return faults;
 }
 
@@ -139,9 +161,8 @@ __wrap_read(int fd, void *buffer, size_t size)
     }
     interrupted = false;
     reads++;
-    if (faults().read_error != 0 &&
-        (faults().failing_read == 0 || faults().failing_read == reads)) {
-        errno = faults().read_error;
+    if (faults().read_eio.fails(reads)) {
+        errno = EIO;
         return -1;
     }
     return told("read", __real_read(fd, buffer, size));
@@ -160,9 +181,8 @@ __wrap_write(int fd, const void *buffer, size_t size)
     }
     interrupted = false;
     writes++;
-    if (faults().write_error != 0 &&
-        (faults().failing_write == 0 || faults().failing_write == writes)) {
-        errno = faults().write_error;
+    if (faults().write_eio.fails(writes) || faults().write_enospc.fails(writes)) {
+        errno = faults().write_eio.fails(writes) ? EIO : ENOSPC;
         return -1;
     }
     if (faults().write_nothing)
@@ -180,7 +200,7 @@ __wrap_fopencookie(void *cookie, const char *mode, cookie_io_functions_t functio
     static long calls = 0;
 
     calls++;
-    if (faults().failing_cookie == 0 || faults().failing_cookie == calls) {
+    if (faults().cookie.fails(calls)) {
         errno = ENOMEM;
         return nullptr;
     }
