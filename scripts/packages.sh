@@ -15,15 +15,22 @@ needs_build="cmake:cmake ninja:ninja-build c++:g++"
 needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc"
 needs_benchmark="$needs_build libbenchmark-dev"
 needs_throughput="$needs_build hyperfine:hyperfine bc:bc factor:coreutils"
-needs_package="$needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip"
-needs_cross="i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
+# And for each stage of CI (.ci/run) that needs more than the above.
+needs_format="git:git clang-format:clang-format"
+needs_shellcheck="git:git shellcheck:shellcheck"
+needs_tidy="git:git clang-tidy:clang-tidy $needs_test"
+needs_sanitize="$needs_test clang++:clang libclang-rt-dev"
+needs_coverage="$needs_test gcovr:gcovr"
+needs_package="$needs_test dpkg-shlibdeps:dpkg-dev file:file gzip:gzip lintian:lintian
+    hardening-check:devscripts"
+needs_cross="$needs_test googletest
+    i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
     aarch64-linux-gnu-g++:g++-aarch64-linux-gnu s390x-linux-gnu-g++:g++-s390x-linux-gnu
-    qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user googletest
+    qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user"
+needs_windows="$needs_test googletest unzip:unzip
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
-needs_ci="git:git $needs_test $needs_package libbenchmark-dev clang++:clang libclang-rt-dev
-    clang-format:clang-format clang-tidy:clang-tidy shellcheck:shellcheck gcovr:gcovr
-    lintian:lintian hardening-check:devscripts unzip:unzip $needs_cross"
+needs_reproducible="git:git $needs_package $needs_windows"
 
 # need WHY LIST
 # Installs with apt-get the Debian packages that bring the needs that are
