@@ -78,16 +78,17 @@ discard_rest_of_line(void)
     return 0;
 }
 
+// A C-style variadic function, since vscanf, which does the reading, takes
+// a va_list; the compiler checks each call's items against its format.
 int
-scan_input(const char *format, ...)
+scan_input(const char *format, ...) // NOLINT(cert-dcl50-cpp)
 {
-    va_list items;
-    int converted;
-
     if (output_failed())
         return EOF;
+
+    va_list items;
     va_start(items, format);
-    converted = vscanf(format, items);
+    int converted = vscanf(format, items);
     va_end(items);
     return converted;
 }
