@@ -88,7 +88,9 @@ scan_input(const char *format, ...) // NOLINT(cert-dcl50-cpp)
 
     va_list items;
     va_start(items, format);
-    int converted = vscanf(format, items);
+    // va_start has set the list: clang-tidy 14's checker loses track of it
+    // when it checks this file among others.
+    int converted = vscanf(format, items); // NOLINT(clang-analyzer-valist.Uninitialized)
     va_end(items);
     return converted;
 }
