@@ -30,7 +30,7 @@ needs_cross="$needs_test googletest
 needs_windows="$needs_test googletest unzip:unzip
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
-needs_reproducible="git:git $needs_package $needs_windows"
+needs_release="git:git $needs_package $needs_cross $needs_windows"
 
 # need WHY LIST
 # Installs with apt-get the Debian packages that bring the needs that are
@@ -122,4 +122,45 @@ need() (
         fi
         ;;
     esac
+)
+
+# need_libc WHY ARCH...
+# Installs the C library of each Debian architecture ARCH beside this
+# machine's own (multiarch: dpkg --add-architecture first) where it is
+# missing, so that dpkg-shlibdeps can work out from it what a package built
+# for ARCH depends on; WHY says what for. Says nothing when nothing is
+# missing. Returns non-zero when they cannot be installed.
+need_libc() (
+    why=$1
+    shift
+    missing=
+    for arch in "$@"; do
+        if ! dpkg-query -W -f='${Status}\n' "libc6:$arch" 2>/dev/null | grep -q ' ok installed$'; then
+            missing="${missing:+$missing }$arch"
+        fi
+    done
+    [ -n "$missing" ] || exit 0
+
+    as_root=
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "$0: missing the C library of $missing ($why); as root, add those architectures with dpkg --add-architecture and install libc6 for each" >&2
+            exit 1
+        fi
+        as_root=sudo
+    fi
+    echo "$0: installing the C library of $missing beside this machine's ($why)" >&2
+    packages=
+    for arch in $missing; do
+        $as_root dpkg --add-architecture "$arch"
+        packages="$packages libc6:$arch"
+    done
+    # shellcheck disable=SC2086 # the list is words
+    if ! log=$($as_root apt-get update 2>&1 &&
+        $as_root env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y --no-install-recommends $packages 2>&1); then
+        printf '%s\n' "$log" >&2
+        echo "$0: could not install$packages" >&2
+        exit 1
+    fi
 )

@@ -2,4 +2,5 @@
 set(cross_triplet aarch64-linux-gnu)
 set(cross_processor aarch64)
 set(cross_qemu qemu-aarch64)
+set(cross_architecture arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)

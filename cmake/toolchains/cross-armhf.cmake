@@ -2,4 +2,5 @@
 set(cross_triplet arm-linux-gnueabihf)
 set(cross_processor armv7l)
 set(cross_qemu qemu-arm)
+set(cross_architecture armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)

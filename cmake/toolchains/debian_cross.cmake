@@ -3,6 +3,8 @@
 #   cross_triplet    the GNU triplet of Debian's cross compiler, g++-<triplet>
 #   cross_processor  CMAKE_SYSTEM_PROCESSOR of the target
 #   cross_qemu       the qemu-user program that runs the target's programs here
+#   cross_architecture  the target's name among Debian's architectures, which
+#                    its package carries
 # qemu finds the target's libraries in /usr/<triplet>, where the cross
 # compiler's libraries are.
 set(CMAKE_SYSTEM_NAME Linux)
