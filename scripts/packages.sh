@@ -7,8 +7,9 @@
 # A need is either a command, written COMMAND:PACKAGE, that is looked for on
 # PATH, wherever it came from, with PACKAGE the Debian package that brings it;
 # or a library, written as the Debian package that brings it, looked for with
-# dpkg. Two commands are checked more closely: cmake must be 3.25 or later
-# (the presets' version), and the C++ compiler is $CXX, or c++ where CXX is
+# dpkg. Two commands are checked more closely: cmake must be of the version
+# that the presets need (cmakeMinimumRequired in CMakePresets.json, read by
+# cmake_is_recent below), and the C++ compiler is $CXX, or c++ where CXX is
 # not set.
 
 needs_build="cmake:cmake ninja:ninja-build c++:g++"
@@ -45,14 +46,22 @@ need() (
     # shellcheck disable=SC2086
     set -- $2
 
-    # cmake_is_recent: whether the cmake on PATH is 3.25 or later.
+    # presets_cmake: the version of CMake that the presets need, as
+    # CMakePresets.json, beside this file's folder, names it: "3.25".
+    presets_cmake()
+    {
+        sed -n 's/.*"cmakeMinimumRequired": *{"major": *\([0-9]*\), *"minor": *\([0-9]*\).*/\1.\2/p' \
+            "$(dirname "$0")/CMakePresets.json" "$(dirname "$0")/../CMakePresets.json" 2>/dev/null | sed 1q
+    }
+
+    # cmake_is_recent: whether the cmake on PATH is of that version or later.
     cmake_is_recent()
     {
+        needed=$(presets_cmake)
         version=$(cmake --version 2>/dev/null | sed -n '1s/^cmake version \([0-9]*\.[0-9]*\).*/\1/p')
-        [ -n "$version" ] || return 1
-        major=${version%.*}
-        minor=${version#*.}
-        [ "$major" -gt 3 ] || { [ "$major" -eq 3 ] && [ "$minor" -ge 25 ]; }
+        [ -n "$version" ] && [ -n "$needed" ] || return 1
+        [ "${version%.*}" -gt "${needed%.*}" ] ||
+            { [ "${version%.*}" -eq "${needed%.*}" ] && [ "${version#*.}" -ge "${needed#*.}" ]; }
     }
 
     missing=
@@ -117,7 +126,7 @@ need() (
     case " $* " in
     *" cmake:"*)
         if ! cmake_is_recent; then
-            echo "$0: $(cmake --version | sed 1q) is older than 3.25, which the presets need ($why)" >&2
+            echo "$0: $(cmake --version | sed 1q) is older than $(presets_cmake), which the presets need ($why)" >&2
             exit 1
         fi
         ;;
