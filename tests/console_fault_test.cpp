@@ -69,7 +69,7 @@ TEST_P(HarmlessFault, LeavesTheDialogueAsItIs)
 
 // End of input ends the program as without the fault, even where an
 // interrupted call has left EINTR in errno before the read that found it.
-TEST_P(HarmlessFault, LeavesEndOfInputAsItIs)
+TEST_P(HarmlessFault, EndOfInputStillEndsTheProgram)
 {
     const Program &program = std::get<0>(GetParam());
     ProgramRun at_end = run_program(program_path(program.name), "");
@@ -90,7 +90,7 @@ class EveryProgram : public testing::TestWithParam<Program>
 
 // A write that fails, or puts nothing (even with a stale EINTR in errno),
 // ends the dialogue at its next read, with status 1 and the reason.
-TEST_P(EveryProgram, FailingWrite)
+TEST_P(EveryProgram, AWriteThatFailsOrPutsNothingEndsTheDialogueWithItsReason)
 {
     for (const char *fault : {"write:EIO", "write:zero", "write:EINTR,write:zero"}) {
         SCOPED_TRACE(fault);
@@ -101,7 +101,7 @@ TEST_P(EveryProgram, FailingWrite)
 }
 
 // A read that fails meets the dialogue where end of input would.
-TEST_P(EveryProgram, FailingRead)
+TEST_P(EveryProgram, AFailedReadMeetsTheDialogueAsEndOfInput)
 {
     ProgramRun at_end = run_program(program_path(GetParam().name), "");
     ProgramRun run =
