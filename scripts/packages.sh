@@ -1,7 +1,8 @@
 # shellcheck shell=sh disable=SC2034 # the lists are for the scripts that source this
 # For any POSIX sh (dash, bash): sourced, never run by itself.
 # What each task needs, and need, which installs with apt-get whatever of it
-# is missing. Sourced by ./run, ./test, .ci/run and the scripts in bench/, so
+# is missing. Sourced by ./run, ./test, .ci/run, scripts/release and the
+# scripts in bench/, so
 # that every list stands here once.
 #
 # A need is either a command, written COMMAND:PACKAGE, that is looked for on
@@ -100,29 +101,8 @@ need() (
     done
     [ -n "$missing" ] || exit 0
 
-    if ! command -v apt-get >/dev/null 2>&1; then
-        echo "$0: missing $missing ($why); install them and try again" >&2
-        exit 1
-    fi
-    as_root=
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "$0: missing Debian packages $missing ($why); as root, install them with apt-get" >&2
-            exit 1
-        fi
-        as_root=sudo
-    fi
-
-    echo "$0: installing $missing ($why)" >&2
-    # apt-get's many lines are shown only when it fails.
     # shellcheck disable=SC2086 # the list is words
-    if ! log=$($as_root apt-get update 2>&1 &&
-        $as_root env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y --no-install-recommends $missing 2>&1); then
-        printf '%s\n' "$log" >&2
-        echo "$0: could not install $missing" >&2
-        exit 1
-    fi
+    apt_install "$why" $missing || exit 1
     case " $* " in
     *" cmake:"*)
         if ! cmake_is_recent; then
@@ -145,31 +125,48 @@ need_libc() (
     missing=
     for arch in "$@"; do
         if ! dpkg-query -W -f='${Status}\n' "libc6:$arch" 2>/dev/null | grep -q ' ok installed$'; then
-            missing="${missing:+$missing }$arch"
+            as_root dpkg --add-architecture "$arch" || exit 1
+            missing="${missing:+$missing }libc6:$arch"
         fi
     done
     [ -n "$missing" ] || exit 0
-
-    as_root=
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "$0: missing the C library of $missing ($why); as root, add those architectures with dpkg --add-architecture and install libc6 for each" >&2
-            exit 1
-        fi
-        as_root=sudo
-    fi
-    echo "$0: installing the C library of $missing beside this machine's ($why)" >&2
-    packages=
-    for arch in $missing; do
-        $as_root dpkg --add-architecture "$arch"
-        packages="$packages libc6:$arch"
-    done
     # shellcheck disable=SC2086 # the list is words
-    if ! log=$($as_root apt-get update 2>&1 &&
-        $as_root env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y --no-install-recommends $packages 2>&1); then
-        printf '%s\n' "$log" >&2
-        echo "$0: could not install$packages" >&2
-        exit 1
-    fi
+    apt_install "$why" $missing
 )
+
+# as_root COMMAND...
+# Runs the command as root: through sudo where this is not root.
+as_root()
+{
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# apt_install WHY PACKAGE...
+# Installs the Debian packages with apt-get, as root, saying so in one line
+# on standard error first; apt-get's many lines are shown only when it fails.
+# WHY says what they are for. Returns non-zero when they cannot be installed.
+apt_install()
+{
+    apt_why=$1
+    shift
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "$0: missing $* ($apt_why); install them and try again" >&2
+        return 1
+    fi
+    if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+        echo "$0: missing Debian packages $* ($apt_why); as root, install them with apt-get" >&2
+        return 1
+    fi
+    echo "$0: installing $* ($apt_why)" >&2
+    if ! apt_log=$(as_root apt-get update 2>&1 &&
+        as_root env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y --no-install-recommends "$@" 2>&1); then
+        printf '%s\n' "$apt_log" >&2
+        echo "$0: could not install $*" >&2
+        return 1
+    fi
+}
