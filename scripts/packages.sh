@@ -2,8 +2,7 @@
 # For any POSIX sh (dash, bash): sourced, never run by itself.
 # What each task needs, and need, which installs with apt-get whatever of it
 # is missing. Sourced by ./run, ./test, .ci/run, scripts/release and the
-# scripts in bench/, so
-# that every list stands here once.
+# scripts in bench/, so that every list stands here once.
 #
 # A need is either a command, written COMMAND:PACKAGE, that is looked for on
 # PATH, wherever it came from, with PACKAGE the Debian package that brings it;
