@@ -191,6 +191,28 @@ TEST_P(EveryProgram, AScriptInOnePieceCostsAWriteBeforeItsReadAndOneAtTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), program_name);
 
+// So does a long one, whose answers fill most of the output's buffer: 450
+// operations, 3,600 bytes in one write to the pipe (atomic below 4,096),
+// answered in some 42,000 bytes.
+TEST(CalculatorCalls, ALongScriptInOnePieceCostsAWriteBeforeItsReadAndOneAtTheEnd)
+{
+    std::string script;
+    std::string answers;
+    for (int i = 1; i <= 450; i++) {
+        script += i < 450 ? "1 + 1\ny\n" : "1 + 1\nn\n";
+        answers += calculator::computed("2.000000");
+    }
+    CallLog log;
+
+    expect_clean_run(run_program(program_path("calculator"), script, log.launch()), answers);
+    Calls calls = log.calls();
+    EXPECT_EQ(calls.kinds, "wrw");
+    EXPECT_EQ(calls.bytes,
+              (std::vector<long>{static_cast<long>(calculator::prompt.size()),
+                                 static_cast<long>(script.size()),
+                                 static_cast<long>(answers.size() - calculator::prompt.size())}));
+}
+
 // A dialogue typed line by line: what is typed each time, and what the
 // program must write, in one write, before it waits for the next.
 struct TypedStep {
