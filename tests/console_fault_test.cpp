@@ -189,7 +189,7 @@ TEST_P(EveryProgram, AScriptInOnePieceCostsAWriteBeforeItsReadAndOneAtTheEnd)
                   static_cast<long>(program.output.size() - program.prompt.size())}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), by_name);
 
 // So does a long one, whose answers fill most of the output's buffer: 450
 // operations, 3,600 bytes in one write to the pipe (atomic below 4,096),
@@ -231,12 +231,6 @@ void
 PrintTo(const TypedDialogue &dialogue, std::ostream *os)
 {
     *os << dialogue.name;
-}
-
-std::string
-typed_dialogue_name(const testing::TestParamInfo<TypedDialogue> &info)
-{
-    return info.param.name;
 }
 
 const TypedDialogue typed_dialogues[] = {
@@ -298,8 +292,7 @@ TEST_P(TypedLineByLine, EachPromptComesInTheOneWriteBeforeEachWait)
     EXPECT_EQ(calls.bytes, expected.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedLineByLine, testing::ValuesIn(typed_dialogues),
-                         typed_dialogue_name);
+INSTANTIATE_TEST_SUITE_P(Table, TypedLineByLine, testing::ValuesIn(typed_dialogues), by_name);
 
 // A write that fails while the program is about to wait ends that wait as
 // end of input would, though later writes would work and the input is still
@@ -316,12 +309,6 @@ void
 PrintTo(const FailedWrite &failed, std::ostream *os)
 {
     *os << failed.name;
-}
-
-std::string
-failed_write_name(const testing::TestParamInfo<FailedWrite> &info)
-{
-    return info.param.name;
 }
 
 const FailedWrite failed_writes[] = {
@@ -350,8 +337,7 @@ TEST_P(FailedWriteBeforeARead, EndsTheDialogueThere)
     expect_ended(run, 1, report(failed.program, "cannot write standard output", ENOSPC));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailedWriteBeforeARead, testing::ValuesIn(failed_writes),
-                         failed_write_name);
+INSTANTIATE_TEST_SUITE_P(Table, FailedWriteBeforeARead, testing::ValuesIn(failed_writes), by_name);
 
 // Each reason reported is that of the call that failed, whatever a later
 // call left in errno.

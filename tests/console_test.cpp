@@ -123,7 +123,7 @@ TEST_P(EveryProgram, ReportComesAfterTheDialogue)
     EXPECT_EQ(run.exit_status, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), program_name);
+INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), by_name);
 
 // Input that never ends, and would keep a dialogue going for as long as it
 // comes: refusals, or operations each answered by y. Once the output has
@@ -145,12 +145,6 @@ void
 PrintTo(const EndlessInput &input, std::ostream *os)
 {
     *os << input.name;
-}
-
-std::string
-endless_input_name(const testing::TestParamInfo<EndlessInput> &info)
-{
-    return info.param.name;
 }
 
 class DeadOutput : public testing::TestWithParam<EndlessInput>
@@ -192,6 +186,6 @@ TEST_P(DeadOutput, ClosedReaderStopsTheDialogue)
     expect_stops(child, GetParam(), no_reader_error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DeadOutput, testing::ValuesIn(endless_inputs), endless_input_name);
+INSTANTIATE_TEST_SUITE_P(Table, DeadOutput, testing::ValuesIn(endless_inputs), by_name);
 
 } // namespace

@@ -46,12 +46,9 @@ PrintTo(const Program &program, std::ostream *os)
     *os << program.name;
 }
 
-// Names a test of the table below by its program.
-inline std::string
-program_name(const testing::TestParamInfo<Program> &info)
-{
-    return info.param.name;
-}
+// Names a test generated from a table after its row's name: a program of
+// the table below, say.
+inline const auto by_name = [](const auto &info) { return std::string(info.param.name); };
 
 // Each program's texts, byte for byte, and a normal dialogue of it.
 
