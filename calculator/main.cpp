@@ -21,9 +21,10 @@ main(void)
         int valid = 1;
 
         printf("\nEnter the operation! (e.g.: 3 + 5): ");
-        // scanf's reading of numbers, a partial one included, is what the
-        // dialogue is defined by: strtod could not replace it.
-        if (scan_input("%lf %c %lf", &first, &operation, &second) != 3) {
+        // As scanf("%lf %c %lf") reads it with glibc, on every C library: how
+        // a malformed number is read is part of the dialogue.
+        if (read_double(&first) != 1 || read_char(&operation) != 1 ||
+            read_double(&second) != 1) {
             printf("\nIncorrect format!");
             // At end of input no further operation can be read.
             if (!discard_rest_of_line())
@@ -62,7 +63,7 @@ main(void)
         // At end of input nothing is typed and the answer keeps its earlier
         // value: the first blank ends the run, and after a y the next prompt
         // meets the end of input.
-        if (scan_input(" %c", &typed) == 1)
+        if (read_char(&typed) == 1)
             answer = typed;
         go_on = answer == 'y' || answer == 'Y';
     }

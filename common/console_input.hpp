@@ -16,12 +16,25 @@
 // the result is 0 and *value keeps what it held.
 int read_int(int *value);
 
+// Reads a real number from standard input exactly as glibc's scanf("%lf")
+// does, whatever the C library: the same characters are taken, the same
+// ones lost, and the same value stored, rounded correctly. After white space
+// come an optional sign, then "nan", "inf" or "infinity" in any case, or a
+// decimal number with an optional fraction and exponent, or a hexadecimal one
+// after "0x" with a binary exponent after "p". Returns what read_int returns.
+//
+// Like glibc, it keeps the characters that might still have begun a number
+// and leaves only the last one unread: after "1e+" the sign and the e are
+// gone and 1 is stored; "0x." stores 0, leaving what follows; "0xg", "-x" and
+// "infin" store nothing, and lose all of what they read but the x or the g.
+int read_double(double *value);
+
+// Reads the next character that is not white space, as scanf(" %c") does.
+// Returns 1 when one was stored in *value, and EOF at end of input.
+int read_char(char *value);
+
 // Reads standard input up to and including the next line feed. Returns 1 when
 // the line feed was found, 0 when input ended first.
 int discard_rest_of_line(void);
-
-// Reads standard input as scanf(format, ...) does, and returns what it
-// returns; once standard output has failed, reads nothing and returns EOF.
-[[gnu::format(scanf, 1, 2)]] int scan_input(const char *format, ...);
 
 #endif

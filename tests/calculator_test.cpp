@@ -71,6 +71,49 @@ const DialogueCase answers[] = {
 };
 INSTANTIATE_TEST_SUITE_P(CalculatorAnswers, Dialogue, dialogues(program, answers), dialogue_name);
 
+// Malformed numbers are read as glibc's scanf reads them, on every C
+// library: the characters that could still have begun a number are taken,
+// the longest number among them counts, the last character read stays
+// unread, and the rest is lost. (musl refuses "1.5e+", and MinGW's scanf
+// takes "0x.p1" whole, for instance.)
+#ifdef _WIN32
+const char *const negative_nan = "nan"; // MinGW writes every NaN so
+#else
+const char *const negative_nan = "-nan";
+#endif
+const std::string thousand_zeros(1000, '0');
+const DialogueCase malformed_numbers[] = {
+    // 1.5 counts, the e and its sign are lost, and the 3 is the operator.
+    {"exponent_sign_without_digits", "1.5e+ 3 2\nn\n", prompt + bad_operator + question},
+    {"exponent_without_digits", "2e*3\nn\n", computed("6.000000")},
+    {"letter_after_exponent_sign", "1e+x 2\nn\n", prompt + bad_operator + question},
+    {"letter_after_exponent", "1.5e+3x + 1\n2 + 2\nn\n",
+     prompt + bad_format + computed("4.000000")},
+    {"hex_prefix_alone", "0x10 + 0x\n1 + 1\nn\n", prompt + bad_format + computed("2.000000")},
+    {"hex_prefix_and_letter", "0xg + 1\n1 + 1\nn\n", prompt + bad_format + computed("2.000000")},
+    // "0x." is 0, and the p that no digit precedes is the operator.
+    {"hex_point_without_digits", "0x.p1 + 1\nn\n", prompt + bad_operator + question},
+    {"hex_with_binary_exponent", "0x1.8p1 * 0x10\nn\n", computed("48.000000")},
+    {"hex_exponent_without_digits", "0x1p+*3\nn\n", computed("3.000000")},
+    {"sign_alone", "- 5 + 1\n2 + 2\nn\n", prompt + bad_format + computed("4.000000")},
+    {"point_alone", ". + 1\n2 + 2\nn\n", prompt + bad_format + computed("4.000000")},
+    {"second_point_is_the_operator", "1.2.3 + 1\nn\n", prompt + bad_operator + question},
+    {"nan_keeps_its_sign", "-nan + 1\nn\n", computed(negative_nan)},
+    // The parenthesis after nan is the operator, and the ) the answer.
+    {"nan_with_parenthesis", "nan(1) + 2\n", prompt + bad_operator + question},
+    {"infinity_in_full", "-Infinity * 2\nn\n", computed("-inf")},
+    {"infinity_cut_short", "infinit + 1\n2 + 2\nn\n", prompt + bad_format + computed("4.000000")},
+    // 2^53 + 1 lies halfway between two doubles, and rounds to the even one;
+    // a last digit past a thousand zeros puts it above halfway.
+    {"halfway_rounds_to_even", "9007199254740993 + 0\nn\n", computed("9007199254740992.000000")},
+    {"last_of_a_thousand_digits_rounds", "9007199254740993." + thousand_zeros + "1 + 0\nn\n",
+     computed("9007199254740994.000000")},
+    {"below_the_smallest_double", "1e-400 - 0\nn\n", computed("0.000000")},
+    {"exponent_beyond_any_range", "1e99999999999999999999 - 1\nn\n", computed("inf")},
+};
+INSTANTIATE_TEST_SUITE_P(CalculatorMalformedNumbers, Dialogue,
+                         dialogues(program, malformed_numbers), dialogue_name);
+
 // At end of input the program ends instead of looping.
 const DialogueCase end_of_input[] = {
     {"empty_input", "", prompt + bad_format},
