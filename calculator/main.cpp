@@ -23,8 +23,7 @@ main(void)
         printf("\nEnter the operation! (e.g.: 3 + 5): ");
         // As scanf("%lf %c %lf") reads it with glibc, on every C library: how
         // a malformed number is read is part of the dialogue.
-        if (read_double(&first) != 1 || read_char(&operation) != 1 ||
-            read_double(&second) != 1) {
+        if (read_double(&first) != 1 || read_char(&operation) != 1 || read_double(&second) != 1) {
             printf("\nIncorrect format!");
             // At end of input no further operation can be read.
             if (!discard_rest_of_line())

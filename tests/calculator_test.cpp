@@ -110,6 +110,7 @@ const DialogueCase malformed_numbers[] = {
      computed("9007199254740994.000000")},
     {"below_the_smallest_double", "1e-400 - 0\nn\n", computed("0.000000")},
     {"exponent_beyond_any_range", "1e99999999999999999999 - 1\nn\n", computed("inf")},
+    {"exponent_below_any_range", "1e-99999999999999999999 + 1\nn\n", computed("1.000000")},
 };
 INSTANTIATE_TEST_SUITE_P(CalculatorMalformedNumbers, Dialogue,
                          dialogues(program, malformed_numbers), dialogue_name);

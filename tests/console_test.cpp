@@ -35,6 +35,10 @@ const int unreadable_input_error = EISDIR;
 const int no_reader_error = EPIPE;
 #endif
 
+// node opens /dev/null in place of a standard input or output that it
+// finds closed, so that a program that it starts never meets one.
+const char *const no_closed_descriptor = "node reopens a closed standard descriptor on /dev/null";
+
 class EveryProgram : public testing::TestWithParam<Program>
 {
 };
@@ -79,6 +83,8 @@ TEST_P(EveryProgram, OutputOnAFullDevice)
 
 TEST_P(EveryProgram, OutputClosed)
 {
+    if (programs_on_node())
+        GTEST_SKIP() << no_closed_descriptor;
     expect_output_failure(GetParam(), {Redirection::closed, ""}, EBADF);
 }
 
@@ -104,6 +110,8 @@ TEST_P(EveryProgram, InputADirectory)
 
 TEST_P(EveryProgram, InputClosed)
 {
+    if (programs_on_node())
+        GTEST_SKIP() << no_closed_descriptor;
     expect_input_failure(GetParam(), {Redirection::closed, ""}, EBADF);
 }
 

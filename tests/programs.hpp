@@ -33,6 +33,15 @@ reads_hooked()
            (faults == nullptr || std::strstr(faults, "fopencookie") == nullptr);
 }
 
+// Whether the programs are WebAssembly, each started by node (the wasm
+// build's tests say so in PROGRAMS_ON_NODE).
+inline bool
+programs_on_node()
+{
+    const char *on_node = std::getenv("PROGRAMS_ON_NODE");
+    return on_node != nullptr && *on_node != '\0';
+}
+
 struct Program {
     const char *name;
     std::string prompt; // the first thing it writes

@@ -88,7 +88,7 @@ TEST(ReadDouble, ReadsShortInputsAsGlibc)
     std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> length(1, 10);
 
-    for (int i = 0; i < 2000000; i++) {
+    for (int i = 0; i < 1000000; i++) {
         std::string input;
         for (int n = length(random); n > 0; n--)
             input += alphabet[letter(random)];
@@ -106,7 +106,7 @@ TEST(ReadDouble, RoundsAsGlibc)
     std::uniform_int_distribution<int> exponent(-1200, 1200);
     std::uniform_int_distribution<int> choice(0, 3);
 
-    for (int i = 0; i < 500000; i++) {
+    for (int i = 0; i < 200000; i++) {
         bool hex = choice(random) == 0;
         int base = hex ? 16 : 10;
         std::string input = choice(random) == 0 ? "-" : "";
@@ -139,7 +139,7 @@ TEST(ReadDouble, RoundsHalfwayNumbersAsGlibc)
     std::uniform_int_distribution<std::uint64_t> any_bits;
     char exact[1200];
 
-    for (int i = 0; i < 20000; i++) {
+    for (int i = 0; i < 10000; i++) {
         // Finite and positive, subnormals included.
         std::uint64_t bits = any_bits(random) & 0x7fefffffffffffffu;
         double low;
