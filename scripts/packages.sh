@@ -32,6 +32,7 @@ needs_windows="$needs_test googletest unzip:unzip
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
 needs_wasm="$needs_test em++:emscripten node:nodejs"
+needs_debian13="git:git debootstrap:debootstrap"
 needs_release="git:git $needs_package $needs_cross $needs_windows"
 
 # need WHY LIST

@@ -27,7 +27,7 @@ struct ProgramRun {
 // from or to the test: a file opened for it, or nowhere at all (on Windows,
 // no handle).
 struct Redirection {
-    enum Kind { piped, opened, closed };
+    enum Kind : unsigned char { piped, opened, closed };
     Kind kind = piped;
     std::string path; // the file to open, for opened
 };
