@@ -17,7 +17,7 @@
 int read_int(int *value);
 
 // Reads a real number from standard input exactly as glibc's scanf("%lf")
-// does, whatever the C library: the same characters are taken, the same
+// does (that of glibc 2.36, Debian 12's), whatever the C library: the same characters are taken, the same
 // ones lost, and the same value stored, rounded correctly. After white space
 // come an optional sign, then "nan", "inf" or "infinity" in any case, or a
 // decimal number with an optional fraction and exponent, or a hexadecimal one

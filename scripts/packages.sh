@@ -107,7 +107,7 @@ need() (
     case " $* " in
     *" cmake:"*)
         if ! cmake_is_recent; then
-            echo "$0: $(cmake --version | sed 1q) is older than $(presets_cmake), which the presets need ($why)" >&2
+            echo "$0: $(cmake --version | sed 1q) is older than $(presets_cmake), which the presets need ($why): install a newer CMake (pip install cmake, say) and try again" >&2
             exit 1
         fi
         ;;
