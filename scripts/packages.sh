@@ -32,8 +32,9 @@ needs_windows="$needs_test googletest unzip:unzip
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
 needs_wasm="$needs_test em++:emscripten node:nodejs"
+needs_web="$needs_build em++:emscripten node:nodejs npm:npm mandoc:mandoc chromium:chromium"
 needs_debian13="git:git debootstrap:debootstrap"
-needs_release="git:git $needs_package $needs_cross $needs_windows"
+needs_release="git:git $needs_package $needs_cross $needs_windows $needs_web"
 
 # need WHY LIST
 # Installs with apt-get the Debian packages that bring the needs that are

@@ -95,9 +95,13 @@ class Run {
         });
     }
 
+    // Once the terminal has shown all that the program wrote.
     end(text) {
         this.over = true;
-        statusLine.textContent = text;
+        terminal.write('', () => {
+            if (current === this || text === '')
+                statusLine.textContent = text;
+        });
     }
 }
 
@@ -116,11 +120,14 @@ async function load(name) {
 function start(name) {
     const program = programs.get(name);
     if (current !== null)
-        current.end('');
+        current.over = true;
     const run = new Run(name);
     current = run;
     terminal.reset();
     manual.innerHTML = program.page;
+    // The page's address names the program: the manual's own anchors stay put.
+    for (const anchor of manual.querySelectorAll('a.permalink'))
+        anchor.removeAttribute('href');
     for (const link of document.querySelectorAll('nav a'))
         link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
     statusLine.textContent = `${name} is running`;
