@@ -16,17 +16,20 @@
 // the result is 0 and *value keeps what it held.
 int read_int(int *value);
 
-// Reads a real number from standard input exactly as glibc's scanf("%lf")
-// does (that of glibc 2.36, Debian 12's), whatever the C library: the same characters are taken, the same
-// ones lost, and the same value stored, rounded correctly. After white space
-// come an optional sign, then "nan", "inf" or "infinity" in any case, or a
-// decimal number with an optional fraction and exponent, or a hexadecimal one
-// after "0x" with a binary exponent after "p". Returns what read_int returns.
+// Reads a real number from standard input as the scanf("%lf") of glibc
+// 2.36 (Debian 12's) does, whatever the C library: the same characters are
+// taken, the same ones lost, and the same value stored, rounded correctly.
+// After white space come an optional sign, then "nan", "inf" or "infinity"
+// in any case, or a decimal number with an optional fraction and exponent,
+// or a hexadecimal one after "0x" with a binary exponent after "p". Returns
+// what read_int returns.
 //
-// Like glibc, it keeps the characters that might still have begun a number
-// and leaves only the last one unread: after "1e+" the sign and the e are
-// gone and 1 is stored; "0x." stores 0, leaving what follows; "0xg", "-x" and
-// "infin" store nothing, and lose all of what they read but the x or the g.
+// Like glibc, it takes every character that could still continue a number
+// and leaves only the first that cannot unread: after "1e+x" the e and the
+// sign are lost, 1 is stored and the x is next; "0x." stores 0; "0xg" and
+// "-x" store nothing and leave the g or the x. A word cut short ("infin ",
+// "nax") stores nothing and loses all it read, the character that broke it
+// included.
 int read_double(double *value);
 
 // Reads the next character that is not white space, as scanf(" %c") does.
