@@ -4,7 +4,6 @@
 #define PROGRAMS_HPP
 
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -21,16 +20,6 @@ program_path(const std::string &name)
     const char *dir = std::getenv("PROGRAMS_DIR");
     return (dir != nullptr && *dir != '\0' ? std::string(dir) : built_programs_dir()) + "/" + name +
            PROGRAM_SUFFIX;
-}
-
-// Whether the programs flush standard output right before each read: as
-// built, unless injected faults refuse them their stand-in streams.
-inline bool
-reads_hooked()
-{
-    const char *faults = std::getenv("CONSOLE_FAULTS");
-    return FLUSH_BEFORE_READ &&
-           (faults == nullptr || std::strstr(faults, "fopencookie") == nullptr);
 }
 
 // Whether the programs are WebAssembly, each started by node (the wasm
