@@ -133,26 +133,4 @@ const DialogueCase end_of_input[] = {
 INSTANTIATE_TEST_SUITE_P(CalculatorEndOfInput, Dialogue, dialogues(program, end_of_input),
                          dialogue_name);
 
-// Driven through pipes, the prompt, the result and the question must all
-// arrive before the program waits for what is typed next.
-TEST(Calculator, EachStepArrivesBeforeTheNextRead)
-{
-    ChildProcess child(program_path("calculator"));
-
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("3 + 5\n");
-    EXPECT_EQ(child.read_until(question), result("8.000000") + question);
-    child.write("y\n");
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    // The refusal must arrive before the line discard waits for the rest.
-    child.write("abc");
-    EXPECT_EQ(child.read_until(bad_format), bad_format);
-    child.write("\n");
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("6 / 4\nn\n");
-
-    expect_clean_run(child.finish(),
-                     computed("8.000000") + prompt + bad_format + computed("1.500000"));
-}
-
 } // namespace

@@ -46,15 +46,21 @@ class HarmlessFault : public testing::TestWithParam<std::tuple<Program, const ch
 {
 };
 
+// The name, with _ for each character that a test's name cannot hold.
 std::string
-harmless_fault_name(const testing::TestParamInfo<HarmlessFault::ParamType> &info)
+identifier(std::string name)
 {
-    std::string name = std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
     for (char &c : name) {
         if (std::isalnum(static_cast<unsigned char>(c)) == 0)
             c = '_';
     }
     return name;
+}
+
+std::string
+harmless_fault_name(const testing::TestParamInfo<HarmlessFault::ParamType> &info)
+{
+    return identifier(std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param));
 }
 
 TEST_P(HarmlessFault, LeavesTheDialogueAsItIs)
@@ -160,12 +166,7 @@ class CallLog
     test_name()
     {
         const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        for (char &c : name) {
-            if (std::isalnum(static_cast<unsigned char>(c)) == 0)
-                c = '_';
-        }
-        return name;
+        return identifier(std::string(test->test_suite_name()) + "." + test->name());
     }
 
     std::string path_;
@@ -213,68 +214,19 @@ TEST(CalculatorCalls, ALongScriptInOnePieceCostsAWriteBeforeItsReadAndOneAtTheEn
                                  static_cast<long>(answers.size() - calculator::prompt.size())}));
 }
 
-// A dialogue typed line by line: what is typed each time, and what the
-// program must write, in one write, before it waits for the next.
-struct TypedStep {
-    std::string typed;
-    std::string answer;
-};
-
-struct TypedDialogue {
-    const char *name;
-    const char *program;
-    std::string prompt;
-    std::vector<TypedStep> steps;
-};
-
-void
-PrintTo(const TypedDialogue &dialogue, std::ostream *os)
-{
-    *os << dialogue.name;
-}
-
-const TypedDialogue typed_dialogues[] = {
-    {"prime_check",
-     "prime_check",
-     prime_check::prompt,
-     {{"-5\n", prime_check::negative + prime_check::prompt},
-      // The refusal comes before the line discard waits for the rest.
-      {"abc", prime_check::unreadable},
-      {"\n", prime_check::prompt},
-      {"7\n", prime_check::prime}}},
-    {"calculator",
-     "calculator",
-     calculator::prompt,
-     {{"3 + 5\n", calculator::result("8.000000") + calculator::question},
-      {"y\n", calculator::prompt},
-      {"abc", calculator::bad_format},
-      {"\n", calculator::prompt},
-      {"6 / 4\n", calculator::result("1.500000") + calculator::question},
-      {"n\n", ""}}},
-};
-
-class TypedLineByLine : public testing::TestWithParam<TypedDialogue>
+class TypedCalls : public testing::TestWithParam<TypedDialogue>
 {
 };
 
 // Each answer, prompt included, arrives in the one write before the program
 // waits again, and the end in one more.
-TEST_P(TypedLineByLine, EachPromptComesInTheOneWriteBeforeEachWait)
+TEST_P(TypedCalls, EachPromptComesInTheOneWriteBeforeEachWait)
 {
     const TypedDialogue &dialogue = GetParam();
     CallLog log;
     ChildProcess child(program_path(dialogue.program), log.launch());
-    std::string whole = dialogue.prompt;
 
-    EXPECT_EQ(child.read_until(dialogue.prompt), dialogue.prompt);
-    for (const TypedStep &step : dialogue.steps) {
-        child.write(step.typed);
-        if (!step.answer.empty()) {
-            EXPECT_EQ(child.read_until(step.answer), step.answer) << "typed " << step.typed;
-        }
-        whole += step.answer;
-    }
-    expect_clean_run(child.finish(), whole);
+    expect_typed_line_by_line(child, dialogue);
 
     // The calls that this should have cost: the prompt written, then for
     // each step what was typed read, and its answer written, if any.
@@ -292,7 +244,7 @@ TEST_P(TypedLineByLine, EachPromptComesInTheOneWriteBeforeEachWait)
     EXPECT_EQ(calls.bytes, expected.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedLineByLine, testing::ValuesIn(typed_dialogues), by_name);
+INSTANTIATE_TEST_SUITE_P(Table, TypedCalls, testing::ValuesIn(typed_dialogues), by_name);
 
 // A write that fails while the program is about to wait ends that wait as
 // end of input would, though later writes would work and the input is still
@@ -300,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedLineByLine, testing::ValuesIn(typed_dialogu
 // wrote after the failed write but that answer is seen.
 struct FailedWrite {
     const char *name;
-    const char *program;
+    const Program *program;
     std::string typed; // answered by the write that fails
     std::string out;   // all that is seen
 };
@@ -312,10 +264,10 @@ PrintTo(const FailedWrite &failed, std::ostream *os)
 }
 
 const FailedWrite failed_writes[] = {
-    {"prime_check_after_a_negative", "prime_check", "-5\n",
+    {"prime_check_after_a_negative", &prime_check::program, "-5\n",
      prime_check::prompt + prime_check::unreadable},
-    {"calculator_after_an_operation", "calculator", "3 + 5\n", calculator::prompt},
-    {"calculator_after_a_refusal", "calculator", "1 / 0\n", calculator::prompt},
+    {"calculator_after_an_operation", &calculator::program, "3 + 5\n", calculator::prompt},
+    {"calculator_after_a_refusal", &calculator::program, "1 / 0\n", calculator::prompt},
 };
 
 class FailedWriteBeforeARead : public testing::TestWithParam<FailedWrite>
@@ -326,15 +278,15 @@ TEST_P(FailedWriteBeforeARead, EndsTheDialogueThere)
 {
     const FailedWrite &failed = GetParam();
     Launch launch = with_faults("write:ENOSPC@2");
-    ChildProcess child(program_path(failed.program), launch);
+    ChildProcess child(program_path(failed.program->name), launch);
 
-    EXPECT_FALSE(child.read_until(": ").empty());
+    EXPECT_EQ(child.read_until(failed.program->prompt), failed.program->prompt);
     child.write(failed.typed);
     EXPECT_TRUE(child.ends_by_itself(std::chrono::seconds(5)))
         << "the program waits for more input";
     ProgramRun run = child.finish();
     EXPECT_EQ(run.out, failed.out);
-    expect_ended(run, 1, report(failed.program, "cannot write standard output", ENOSPC));
+    expect_ended(run, 1, report(failed.program->name, "cannot write standard output", ENOSPC));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FailedWriteBeforeARead, testing::ValuesIn(failed_writes), by_name);

@@ -133,20 +133,36 @@ TEST_P(EveryProgram, ReportComesAfterTheDialogue)
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryProgram, testing::ValuesIn(programs), by_name);
 
+// Driven through pipes line by line, each answer, prompt included, must
+// arrive before the program waits for the next line; a refusal, before the
+// line discard waits for the rest of its line.
+class TypedLineByLine : public testing::TestWithParam<TypedDialogue>
+{
+};
+
+TEST_P(TypedLineByLine, EachAnswerArrivesBeforeTheNextRead)
+{
+    ChildProcess child(program_path(GetParam().program));
+
+    expect_typed_line_by_line(child, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedLineByLine, testing::ValuesIn(typed_dialogues), by_name);
+
 // Input that never ends, and would keep a dialogue going for as long as it
 // comes: refusals, or operations each answered by y. Once the output has
 // failed, every program must stop reading it, whether or not the C library
 // lets the console hook its reads.
 struct EndlessInput {
     const char *name;
-    const char *program;
+    const Program *program;
     const char *unit; // repeated for ever
 };
 
 const EndlessInput endless_inputs[] = {
-    {"prime_check_letters", "prime_check", "abc\n"},
-    {"prime_check_negatives", "prime_check", "-5\n"},
-    {"calculator_answering_y", "calculator", "1 + 1\ny\n"},
+    {"prime_check_letters", &prime_check::program, "abc\n"},
+    {"prime_check_negatives", &prime_check::program, "-5\n"},
+    {"calculator_answering_y", &calculator::program, "1 + 1\ny\n"},
 };
 
 void
@@ -166,7 +182,7 @@ class DeadOutput : public testing::TestWithParam<EndlessInput>
         EXPECT_TRUE(child.write_endlessly(input.unit, std::chrono::seconds(5)))
             << "the program went on reading";
         expect_ended(child.finish(), 1,
-                     report(input.program, "cannot write standard output", error));
+                     report(input.program->name, "cannot write standard output", error));
     }
 };
 
@@ -176,7 +192,7 @@ TEST_P(DeadOutput, FullDeviceStopsTheDialogue)
         GTEST_SKIP() << no_full_device;
     Launch launch;
     launch.output = {Redirection::opened, "/dev/full"};
-    ChildProcess child(program_path(GetParam().program), launch);
+    ChildProcess child(program_path(GetParam().program->name), launch);
 
     expect_stops(child, GetParam(), ENOSPC);
 }
@@ -187,9 +203,10 @@ TEST_P(DeadOutput, ClosedReaderStopsTheDialogue)
 {
     Launch launch;
     launch.ignore_sigpipe = true;
-    ChildProcess child(program_path(GetParam().program), launch);
+    const Program &program = *GetParam().program;
+    ChildProcess child(program_path(program.name), launch);
 
-    EXPECT_FALSE(child.read_until(": ").empty());
+    EXPECT_EQ(child.read_until(program.prompt), program.prompt);
     child.close_output();
     expect_stops(child, GetParam(), no_reader_error);
 }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,64 @@ expect_dialogue(const std::string &program, const std::string &input, const std:
 {
     SCOPED_TRACE("input: " + testing::PrintToString(input));
     expect_clean_run(run_program(program, input), expected);
+}
+
+// A dialogue typed line by line: what is typed each time, and what the
+// program must write, in one write, before it waits for the next.
+struct TypedStep {
+    std::string typed;
+    std::string answer;
+};
+
+struct TypedDialogue {
+    const char *name;
+    const char *program;
+    std::string prompt;
+    std::vector<TypedStep> steps;
+};
+
+inline void
+PrintTo(const TypedDialogue &dialogue, std::ostream *os)
+{
+    *os << dialogue.name;
+}
+
+inline const TypedDialogue typed_dialogues[] = {
+    {"prime_check",
+     "prime_check",
+     prime_check::prompt,
+     {{"-5\n", prime_check::negative + prime_check::prompt},
+      // The refusal comes before the line discard waits for the rest.
+      {"abc", prime_check::unreadable},
+      {"\n", prime_check::prompt},
+      {"7\n", prime_check::prime}}},
+    {"calculator",
+     "calculator",
+     calculator::prompt,
+     {{"3 + 5\n", calculator::result("8.000000") + calculator::question},
+      {"y\n", calculator::prompt},
+      {"abc", calculator::bad_format},
+      {"\n", calculator::prompt},
+      {"6 / 4\n", calculator::result("1.500000") + calculator::question},
+      {"n\n", ""}}},
+};
+
+// Types the dialogue's steps one after another, each once the answer to
+// the one before has arrived, and checks the whole run.
+inline void
+expect_typed_line_by_line(ChildProcess &child, const TypedDialogue &dialogue)
+{
+    std::string whole = dialogue.prompt;
+
+    EXPECT_EQ(child.read_until(dialogue.prompt), dialogue.prompt);
+    for (const TypedStep &step : dialogue.steps) {
+        child.write(step.typed);
+        if (!step.answer.empty()) {
+            EXPECT_EQ(child.read_until(step.answer), step.answer) << "typed " << step.typed;
+        }
+        whole += step.answer;
+    }
+    expect_clean_run(child.finish(), whole);
 }
 
 #endif

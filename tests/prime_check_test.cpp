@@ -71,25 +71,6 @@ const DialogueCase end_of_input[] = {
 INSTANTIATE_TEST_SUITE_P(PrimeEndOfInput, Dialogue, dialogues(program, end_of_input),
                          dialogue_name);
 
-// Driven through pipes, each prompt must arrive before the program waits:
-// nothing is written to it before the prompt has been read.
-TEST(PrimeCheck, PromptsArriveBeforeEachRead)
-{
-    ChildProcess child(program_path("prime_check"));
-
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("-5\n");
-    EXPECT_EQ(child.read_until(prompt), negative + prompt);
-    // The refusal must arrive before the line discard waits for the rest.
-    child.write("abc");
-    EXPECT_EQ(child.read_until(unreadable), unreadable);
-    child.write("\n");
-    EXPECT_EQ(child.read_until(prompt), prompt);
-    child.write("7\n");
-
-    expect_clean_run(child.finish(), prompt + negative + prompt + unreadable + prompt + prime);
-}
-
 TEST(IsPrime, AgreesWithSieveOfEratosthenes)
 {
     const int limit = 3000000;
