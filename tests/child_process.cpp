@@ -2,9 +2,10 @@
 #include "child_pipes.hpp"
 
 #include <cstring>
+#include <memory>
 
 ChildProcess::ChildProcess(const std::string &path, const Launch &launch)
-    : pipes_(start_child(path, launch))
+    : pipes_(std::make_unique<ChildPipes>(path, launch))
 {
 }
 

@@ -1,7 +1,7 @@
 // Runs a built program as a child process behind pipes, the way a user or a
 // driving program meets it, with a time bound so that a hang fails a test
-// instead of stopping the suite. POSIX and Windows each have their own
-// implementation behind this interface.
+// instead of stopping the suite. Each build compiles one half of what lies
+// beneath (ChildPipes, in child_pipes.hpp): POSIX's or Windows's.
 //
 // On Windows a program's text output ends its lines with CR LF: the output
 // is given back with each CR LF as LF, so that the tests compare it with the
@@ -89,7 +89,9 @@ class ChildProcess
     ProgramRun finish(std::chrono::milliseconds timeout = default_timeout);
 
   private:
-    // The process, the test's ends of its pipes, and what went through them.
+    // The process, the test's ends of its pipes, and what went through them;
+    // held apart, so that the tests that include this see nothing of the
+    // platform's own headers.
     std::unique_ptr<ChildPipes> pipes_;
     std::string::size_type out_read_ = 0;
 };

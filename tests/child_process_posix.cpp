@@ -26,14 +26,6 @@ fail(const std::string &what)
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-void
-close_fd(int fd)
-{
-    ::close(fd);
-}
-
-using Fd = Owned<int, -1, close_fd>;
-
 // A pipe: its reading end, and its writing end.
 struct Pipe {
     Fd read_end;
@@ -95,45 +87,15 @@ redirect(posix_spawn_file_actions_t *actions, int fd, const Redirection &redirec
     }
 }
 
-class PosixPipes : public ChildPipes
+} // namespace
+
+void
+close_descriptor(int fd)
 {
-  public:
-    PosixPipes(const std::string &path, const Launch &launch);
-    ~PosixPipes() override;
-    PosixPipes(const PosixPipes &) = delete;
-    PosixPipes &operator=(const PosixPipes &) = delete;
+    ::close(fd);
+}
 
-    void pump(Deadline deadline, const std::function<bool()> &done) override;
-    bool
-    input_open() const override
-    {
-        return input_.is_open();
-    }
-    void
-    close_input() override
-    {
-        input_.reset();
-    }
-    void
-    close_output() override
-    {
-        output_.reset();
-    }
-    bool
-    output_open() const override
-    {
-        return output_.is_open() || errors_.is_open();
-    }
-    void wait(Deadline deadline, ProgramRun &run) override;
-
-  private:
-    pid_t pid_ = -1;
-    Fd input_;
-    Fd output_;
-    Fd errors_;
-};
-
-PosixPipes::PosixPipes(const std::string &path, const Launch &launch)
+ChildPipes::ChildPipes(const std::string &path, const Launch &launch)
 {
     // A program that ends before reading all its input must not kill the
     // test with SIGPIPE; the write then just fails.
@@ -199,7 +161,7 @@ PosixPipes::PosixPipes(const std::string &path, const Launch &launch)
         fcntl(input_.get(), F_SETFL, fcntl(input_.get(), F_GETFL) | O_NONBLOCK);
 }
 
-PosixPipes::~PosixPipes()
+ChildPipes::~ChildPipes()
 {
     input_.reset();
     output_.reset();
@@ -212,7 +174,19 @@ PosixPipes::~PosixPipes()
 }
 
 void
-PosixPipes::pump(Deadline deadline, const std::function<bool()> &done)
+ChildPipes::close_input()
+{
+    input_.reset();
+}
+
+void
+ChildPipes::close_output()
+{
+    output_.reset();
+}
+
+void
+ChildPipes::pump(Deadline deadline, const std::function<bool()> &done)
 {
     while (!done() && (output_.is_open() || errors_.is_open() ||
                        (input_.is_open() && !pending_input_.empty()))) {
@@ -256,7 +230,7 @@ PosixPipes::pump(Deadline deadline, const std::function<bool()> &done)
 }
 
 void
-PosixPipes::wait(Deadline deadline, ProgramRun &run)
+ChildPipes::wait(Deadline deadline, ProgramRun &run)
 {
     int status = 0;
     pid_t ended;
@@ -280,16 +254,8 @@ PosixPipes::wait(Deadline deadline, ProgramRun &run)
     pid_ = -1;
 }
 
-} // namespace
-
 std::string
 built_programs_dir()
 {
     return BUILT_PROGRAMS_DIR;
-}
-
-std::unique_ptr<ChildPipes>
-start_child(const std::string &path, const Launch &launch)
-{
-    return std::make_unique<PosixPipes>(path, launch);
 }

@@ -19,116 +19,6 @@ fail(const std::string &what)
     throw std::runtime_error(what + ": Windows error " + std::to_string(GetLastError()));
 }
 
-void
-close_handle(HANDLE handle)
-{
-    CloseHandle(handle);
-}
-
-using Handle = Owned<HANDLE, nullptr, close_handle>;
-
-// The test's end of one of the program's standard streams, with the one
-// overlapped read or write that may be under way on it.
-class Channel
-{
-  public:
-    Channel() = default;
-    ~Channel()
-    {
-        close();
-    }
-    Channel(const Channel &) = delete;
-    Channel &operator=(const Channel &) = delete;
-
-    void
-    open(Handle pipe)
-    {
-        pipe_ = std::move(pipe);
-        event_ = Handle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-        if (!event_.is_open())
-            fail("CreateEvent");
-        overlapped_.hEvent = event_.get();
-    }
-    bool
-    is_open() const
-    {
-        return pipe_.is_open();
-    }
-    bool
-    busy() const
-    {
-        return busy_;
-    }
-    HANDLE
-    event() const
-    {
-        return event_.get();
-    }
-
-    // Starts reading into the channel's buffer, or writing `bytes`. Returns
-    // false when the pipe is closed at the other end.
-    bool
-    start_read()
-    {
-        return start(ReadFile(pipe_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()),
-                              nullptr, &overlapped_));
-    }
-    bool
-    start_write(const std::string &bytes)
-    {
-        DWORD size = static_cast<DWORD>(std::min(bytes.size(), buffer_.size()));
-        bytes.copy(buffer_.data(), size);
-        return start(WriteFile(pipe_.get(), buffer_.data(), size, nullptr, &overlapped_));
-    }
-
-    // Whether the operation under way has ended; then `moved` says how many
-    // bytes it moved, and is -1 when the pipe is closed at the other end.
-    bool
-    finished(long &moved)
-    {
-        DWORD count = 0;
-        if (WaitForSingleObject(event_.get(), 0) != WAIT_OBJECT_0)
-            return false;
-        busy_ = false;
-        moved = GetOverlappedResult(pipe_.get(), &overlapped_, &count, FALSE) ? long(count) : -1;
-        return true;
-    }
-    const char *
-    data() const
-    {
-        return buffer_.data();
-    }
-
-    void
-    close()
-    {
-        if (busy_) {
-            DWORD count = 0;
-            CancelIoEx(pipe_.get(), &overlapped_);
-            GetOverlappedResult(pipe_.get(), &overlapped_, &count, TRUE);
-            busy_ = false;
-        }
-        pipe_.reset();
-    }
-
-  private:
-    bool
-    start(BOOL done_at_once)
-    {
-        if (!done_at_once && GetLastError() != ERROR_IO_PENDING)
-            return false;
-        // Done at once or not, the event tells when it is over.
-        busy_ = true;
-        return true;
-    }
-
-    Handle pipe_;
-    Handle event_;
-    OVERLAPPED overlapped_ = {};
-    bool busy_ = false;
-    std::vector<char> buffer_ = std::vector<char>(65536);
-};
-
 // A pipe whose one end, ours, is overlapped, and whose other end, the
 // program's, is an ordinary handle that the program inherits.
 struct Pipe {
@@ -225,86 +115,25 @@ environment_block(const Launch &launch)
     return block + '\0';
 }
 
-// Text-mode output as the tests compare it: each CR LF as LF, a LF without
-// its CR as a text that no dialogue holds. A CR at the end of a chunk waits
-// for the next one.
-class TextDecoder
+} // namespace
+
+void
+close_handle(HANDLE handle)
 {
-  public:
-    void
-    append(std::string &to, const char *bytes, std::string::size_type size)
-    {
-        for (std::string::size_type i = 0; i < size; i++) {
-            char c = bytes[i];
-            if (held_cr_) {
-                held_cr_ = false;
-                if (c == '\n') {
-                    to += '\n';
-                    continue;
-                }
-                to += '\r';
-            }
-            if (c == '\r')
-                held_cr_ = true;
-            else if (c == '\n')
-                to += "<LF without CR>";
-            else
-                to += c;
-        }
-    }
-    void
-    end(std::string &to)
-    {
-        if (held_cr_)
-            to += '\r';
-        held_cr_ = false;
-    }
+    CloseHandle(handle);
+}
 
-  private:
-    bool held_cr_ = false;
-};
-
-class WindowsPipes : public ChildPipes
+void
+Channel::open(Handle pipe)
 {
-  public:
-    WindowsPipes(const std::string &path, const Launch &launch);
-    ~WindowsPipes() override;
-    WindowsPipes(const WindowsPipes &) = delete;
-    WindowsPipes &operator=(const WindowsPipes &) = delete;
+    pipe_ = std::move(pipe);
+    event_ = Handle(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    if (!event_.is_open())
+        fail("CreateEvent");
+    overlapped_.hEvent = event_.get();
+}
 
-    void pump(Deadline deadline, const std::function<bool()> &done) override;
-    bool
-    input_open() const override
-    {
-        return input_.is_open();
-    }
-    void
-    close_input() override
-    {
-        input_.close();
-    }
-    void
-    close_output() override
-    {
-        output_.close();
-    }
-    bool
-    output_open() const override
-    {
-        return output_.is_open() || errors_.is_open();
-    }
-    void wait(Deadline deadline, ProgramRun &run) override;
-
-  private:
-    Handle process_;
-    Channel input_;
-    Channel output_;
-    Channel errors_;
-    TextDecoder out_text_;
-    TextDecoder err_text_;
-};
-
-WindowsPipes::WindowsPipes(const std::string &path, const Launch &launch)
+ChildPipes::ChildPipes(const std::string &path, const Launch &launch)
 {
     Pipe to_input = make_pipe(true);
     Pipe from_output = make_pipe(false);
@@ -349,7 +178,7 @@ WindowsPipes::WindowsPipes(const std::string &path, const Launch &launch)
         errors_.open(std::move(from_errors.ours));
 }
 
-WindowsPipes::~WindowsPipes()
+ChildPipes::~ChildPipes()
 {
     input_.close();
     output_.close();
@@ -361,7 +190,19 @@ WindowsPipes::~WindowsPipes()
 }
 
 void
-WindowsPipes::pump(Deadline deadline, const std::function<bool()> &done)
+ChildPipes::close_input()
+{
+    input_.close();
+}
+
+void
+ChildPipes::close_output()
+{
+    output_.close();
+}
+
+void
+ChildPipes::pump(Deadline deadline, const std::function<bool()> &done)
 {
     Channel *readers[2] = {&output_, &errors_};
     std::string *texts[2] = {&out_, &err_};
@@ -422,7 +263,7 @@ WindowsPipes::pump(Deadline deadline, const std::function<bool()> &done)
 }
 
 void
-WindowsPipes::wait(Deadline deadline, ProgramRun &run)
+ChildPipes::wait(Deadline deadline, ProgramRun &run)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -438,8 +279,6 @@ WindowsPipes::wait(Deadline deadline, ProgramRun &run)
     run.exit_status = static_cast<int>(code);
 }
 
-} // namespace
-
 std::string
 built_programs_dir()
 {
@@ -452,10 +291,4 @@ built_programs_dir()
         path.resize(2 * path.size());
     std::string test(path.data(), size);
     return test.substr(0, test.find_last_of("\\/"));
-}
-
-std::unique_ptr<ChildPipes>
-start_child(const std::string &path, const Launch &launch)
-{
-    return std::make_unique<WindowsPipes>(path, launch);
 }
