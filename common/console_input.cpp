@@ -26,6 +26,19 @@ next_char(void)
     return getchar();
 }
 
+// The next character of standard input that is not white space (line feeds
+// included), or EOF: where every reader here starts.
+static int
+next_non_space(void)
+{
+    int c;
+
+    do {
+        c = next_char();
+    } while (c != EOF && isspace(c));
+    return c;
+}
+
 int
 read_int(int *value)
 {
@@ -39,9 +52,7 @@ read_int(int *value)
     // range, so accumulating stops there and the sum can never overflow.
     const long long limit = static_cast<long long>(INT_MAX) + 1;
 
-    do {
-        c = next_char();
-    } while (c != EOF && isspace(c));
+    c = next_non_space();
     if (c == EOF)
         return EOF;
 
@@ -84,11 +95,8 @@ discard_rest_of_line(void)
 int
 read_char(char *value)
 {
-    int c;
+    int c = next_non_space();
 
-    do {
-        c = next_char();
-    } while (c != EOF && isspace(c));
     if (c == EOF)
         return EOF;
     *value = static_cast<char>(c);
@@ -199,9 +207,7 @@ read_double(double *value)
     // exponent's sign and digits, and the end.
     char spelling[1 + 4 + decimal_digits_kept + 1 + 1 + 1 + 20 + 1];
 
-    do {
-        c = next_char();
-    } while (c != EOF && isspace(c));
+    c = next_non_space();
     if (c == EOF)
         return EOF;
 

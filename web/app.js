@@ -99,7 +99,7 @@ class Run {
     end(text) {
         this.over = true;
         terminal.write('', () => {
-            if (current === this || text === '')
+            if (current === this)
                 statusLine.textContent = text;
         });
     }
