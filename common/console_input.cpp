@@ -8,31 +8,41 @@
 #include <cstdlib>
 #include <limits>
 
-// Whether input counts as ended because standard output has failed. (Where
-// the console hooks the reads of stdin, the hook ends them too; this holds
-// where it cannot, and between two reads of one buffer.)
+// Whether input counts as ended because standard output has failed, which
+// each reader asks once, before it reads: nobody sees the answers any more.
+// Output fails only as it is written, and nothing is written while a reader
+// reads, but where the console hooks the reads of stdin: its hook flushes
+// standard output before the stream fills again, and ends input itself when
+// that fails. This holds where the console cannot hook the reads, and for
+// type-ahead that was read before the output failed.
 static int
 output_failed(void)
 {
     return ferror(stdout);
 }
 
-// The next character of standard input, or EOF.
+// The next character of standard input, or EOF. glibc's getchar locks the
+// stream for every character, and the programs have one thread.
 static int
 next_char(void)
 {
-    if (output_failed())
-        return EOF;
+#ifdef __GLIBC__
+    return getchar_unlocked();
+#else
     return getchar();
+#endif
 }
 
 // The next character of standard input that is not white space (line feeds
-// included), or EOF: where every reader here starts.
+// included), or EOF: where every reader here starts, when output has not
+// failed.
 static int
 next_non_space(void)
 {
     int c;
 
+    if (output_failed())
+        return EOF;
     do {
         c = next_char();
     } while (c != EOF && isspace(c));
@@ -85,6 +95,8 @@ discard_rest_of_line(void)
 {
     int c;
 
+    if (output_failed())
+        return 0;
     while ((c = next_char()) != EOF) {
         if (c == '\n')
             return 1;
@@ -112,8 +124,9 @@ read_char(char *value)
 // library: "0.DIGITSeEXP", or "0x0.DIGITSpEXP" in hexadecimal.
 
 // The significant digits that can decide how a number rounds to double: a
-// number halfway between two doubles has at most 767 significant decimal
-// digits, and 14 hexadecimal ones. Those beyond count only as zero or not.
+// number halfway between two doubles has at most 768 significant decimal
+// digits (between the two largest subnormals), and 15 hexadecimal ones
+// (1 + 2^-53 is 0x1.00000000000008). Those beyond count only as zero or not.
 static const int decimal_digits_kept = 800;
 static const int hex_digits_kept = 30;
 
@@ -150,28 +163,84 @@ digit_value(int c, int base)
 // The significant digits of a number, as 0.DIGITS times the base to the
 // power of position.
 struct Mantissa {
+    // The digits kept, one more for those beyond, and the end.
     char digits[decimal_digits_kept + 2];
     int count;
     int kept;
     int nonzero_beyond;
     long long position;
+    // Whether the digits that come now stand after the point.
+    int after_point;
 };
 
+static_assert(hex_digits_kept <= decimal_digits_kept, "Mantissa::digits holds the decimal count");
+
 static void
-add_digit(Mantissa *m, int digit, int after_point)
+add_digit(Mantissa *m, int digit)
 {
     // Zeros before the first significant digit only move the point.
     if (m->count == 0 && digit == 0) {
-        if (after_point)
+        if (m->after_point)
             m->position = bounded(m->position - 1, position_bound);
         return;
     }
-    if (!after_point)
+    if (!m->after_point)
         m->position = bounded(m->position + 1, position_bound);
     if (m->count < m->kept)
         m->digits[m->count++] = "0123456789abcdef"[digit];
     else if (digit != 0)
         m->nonzero_beyond = 1;
+}
+
+// A decimal number of at most 15 digits is a double exactly, and so is
+// every power of ten up to 10^22: their product or quotient, one operation,
+// is the number rounded correctly, as strtod would round it, at a fraction
+// of its cost (Clinger's fast path), for the numbers that people type. It
+// needs doubles computed in double precision, as the build sees to on
+// 32-bit x86.
+static const int exact_digits = 15;
+static const double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+static const long long exact_power_bound =
+    sizeof exact_powers_of_ten / sizeof exact_powers_of_ten[0] - 1;
+
+// Stores in *value the decimal 0.DIGITS times ten to the power, and returns
+// 1, where both of its parts are doubles exactly; returns 0 elsewhere.
+static int
+converted_exactly(const Mantissa *m, long long power, double *value)
+{
+    // The digits as a whole number, and the power of ten that scales it.
+    long long scale = power - m->count;
+    long long whole = 0;
+
+    if (m->count > exact_digits || scale < -exact_power_bound || scale > exact_power_bound)
+        return 0;
+    for (int i = 0; i < m->count; i++)
+        whole = whole * 10 + (m->digits[i] - '0');
+    if (scale < 0)
+        *value = static_cast<double>(whole) / exact_powers_of_ten[-scale];
+    else
+        *value = static_cast<double>(whole) * exact_powers_of_ten[scale];
+    return 1;
+}
+
+// The positive number 0.DIGITS times the base to the power, by the C
+// library's strtod, in the spelling that every strtod reads alike.
+static double
+converted(const Mantissa *m, int base, long long power)
+{
+    // "0x0.", the digits, "p", the exponent's sign and digits, and the end.
+    char spelling[4 + sizeof m->digits + 1 + 1 + 20 + 1];
+
+    (void)snprintf(spelling, sizeof spelling, "%s0.%s%c%lld", base == 16 ? "0x" : "", m->digits,
+                   base == 16 ? 'p' : 'e', power);
+    // strtod reports a number beyond the range of double in errno, which
+    // the console keeps for its own failures.
+    int saved_errno = errno;
+    double magnitude = std::strtod(spelling, nullptr);
+    errno = saved_errno;
+    return magnitude;
 }
 
 // Reads the rest of a word whose first letter has been read, in any case.
@@ -194,7 +263,6 @@ read_double(double *value)
     int negative = 0;
     int base = 10;
     int seen_digit = 0;
-    int seen_point = 0;
     int seen_exponent = 0;
     // Whether the last character taken was the exponent's letter, which a
     // sign may follow.
@@ -202,10 +270,7 @@ read_double(double *value)
     int exponent_negative = 0;
     int seen_exponent_digit = 0;
     long long exponent = 0;
-    Mantissa m = {{0}, 0, decimal_digits_kept, 0, 0};
-    // Sign, "0x0.", the digits, one more for those beyond, "p", the
-    // exponent's sign and digits, and the end.
-    char spelling[1 + 4 + decimal_digits_kept + 1 + 1 + 1 + 20 + 1];
+    Mantissa m = {{0}, 0, decimal_digits_kept, 0, 0, 0};
 
     c = next_non_space();
     if (c == EOF)
@@ -259,17 +324,18 @@ read_double(double *value)
                 exponent = exponent * 10 + digit;
             seen_exponent_digit = 1;
         } else if (digit >= 0) {
-            add_digit(&m, digit, seen_point);
+            add_digit(&m, digit);
             seen_digit = 1;
         } else if (sign_may_follow && (c == '+' || c == '-')) {
             exponent_negative = c == '-';
         } else if (seen_digit && !seen_exponent && lower(c) == (base == 16 ? 'p' : 'e')) {
             seen_exponent = 1;
-            seen_point = 1;
+            // No point may follow.
+            m.after_point = 1;
             sign_may_follow = 1;
             continue;
-        } else if (!seen_point && c == '.') {
-            seen_point = 1;
+        } else if (!m.after_point && c == '.') {
+            m.after_point = 1;
         } else {
             if (c != EOF)
                 (void)ungetc(c, stdin);
@@ -280,7 +346,7 @@ read_double(double *value)
 
     // A decimal number needs a digit; a hexadecimal one needs something after
     // its "0x", and is 0 when that is only a point.
-    if (base == 10 ? !seen_digit : !seen_digit && !seen_point)
+    if (base == 10 ? !seen_digit : !seen_digit && !m.after_point)
         return 0;
     if (seen_exponent_digit)
         exponent = exponent_negative ? -exponent : exponent;
@@ -289,18 +355,11 @@ read_double(double *value)
     if (m.nonzero_beyond)
         m.digits[m.count++] = '1';
     m.digits[m.count] = '\0';
-    if (m.count == 0) {
-        (void)snprintf(spelling, sizeof spelling, "%s0", negative ? "-" : "");
-    } else {
-        long long scale = base == 16 ? 4 : 1;
-        long long power = bounded(m.position * scale + exponent, exponent_bound);
-        (void)snprintf(spelling, sizeof spelling, "%s%s0.%s%c%lld", negative ? "-" : "",
-                       base == 16 ? "0x" : "", m.digits, base == 16 ? 'p' : 'e', power);
-    }
-    // strtod reports a number beyond the range of double in errno, which
-    // the console keeps for its own failures.
-    int saved_errno = errno;
-    *value = std::strtod(spelling, nullptr);
-    errno = saved_errno;
+    long long power = bounded(m.position * (base == 16 ? 4 : 1) + exponent, exponent_bound);
+    double magnitude = 0;
+    if (m.count != 0 && !(base == 10 && converted_exactly(&m, power, &magnitude)))
+        magnitude = converted(&m, base, power);
+    // Rounding to nearest is symmetric: the sign can come after it.
+    *value = negative ? -magnitude : magnitude;
     return 1;
 }

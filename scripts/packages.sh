@@ -15,7 +15,7 @@
 needs_build="cmake:cmake ninja:ninja-build c++:g++"
 needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc"
 needs_benchmark="$needs_build libbenchmark-dev"
-needs_throughput="$needs_build hyperfine:hyperfine bc:bc factor:coreutils"
+needs_throughput="$needs_benchmark hyperfine:hyperfine bc:bc factor:coreutils"
 # And for each stage of CI (.ci/run) that needs more than the above.
 needs_format="git:git clang-format:clang-format"
 needs_shellcheck="git:git shellcheck:shellcheck"

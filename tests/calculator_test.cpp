@@ -104,10 +104,15 @@ const DialogueCase malformed_numbers[] = {
     {"infinity_in_full", "-Infinity * 2\nn\n", computed("-inf")},
     {"infinity_cut_short", "infinit + 1\n2 + 2\nn\n", prompt + bad_format + computed("4.000000")},
     // 2^53 + 1 lies halfway between two doubles, and rounds to the even one;
-    // a last digit past a thousand zeros puts it above halfway.
+    // a last digit past a thousand zeros puts it above halfway, and zeros
+    // alone, past the digits that the reader keeps, leave it halfway.
     {"halfway_rounds_to_even", "9007199254740993 + 0\nn\n", computed("9007199254740992.000000")},
     {"last_of_a_thousand_digits_rounds", "9007199254740993." + thousand_zeros + "1 + 0\nn\n",
      computed("9007199254740994.000000")},
+    {"thousand_zeros_stay_halfway", "9007199254740993." + thousand_zeros + " + 0\nn\n",
+     computed("9007199254740992.000000")},
+    {"hex_zeros_stay_halfway", "0x20000000000001." + std::string(40, '0') + " + 0\nn\n",
+     computed("9007199254740992.000000")},
     {"below_the_smallest_double", "1e-400 - 0\nn\n", computed("0.000000")},
     {"exponent_beyond_any_range", "1e99999999999999999999 - 1\nn\n", computed("inf")},
     {"exponent_below_any_range", "1e-99999999999999999999 + 1\nn\n", computed("1.000000")},

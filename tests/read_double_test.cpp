@@ -150,9 +150,10 @@ TEST(ReadDouble, RoundsAsGlibc)
 }
 
 // Numbers halfway between two neighbouring doubles, written out exactly
-// (up to 767 significant digits), and just below and above: the digits
-// kept must decide the rounding. A long double must hold such a halfway
-// number exactly, which needs one bit more than a double.
+// (up to 768 significant decimal digits), and just below and above: the
+// digits kept must decide the rounding, and digits beyond them only by
+// whether one is not zero. A long double must hold such a halfway number
+// exactly, which needs one bit more than a double.
 TEST(ReadDouble, RoundsHalfwayNumbersAsGlibc)
 {
     if (std::numeric_limits<long double>::digits < std::numeric_limits<double>::digits + 1)
@@ -178,8 +179,21 @@ TEST(ReadDouble, RoundsHalfwayNumbersAsGlibc)
         expect_as_glibc(mantissa + power);
         expect_as_glibc(mantissa + "0000000000000000000000000000001" + power);
         expect_as_glibc(mantissa.substr(0, mantissa.size() - 1) + power);
-        // Past a thousand digits, the last of which decides.
+        // Past a thousand digits, the last of which decides; zeros alone
+        // there leave the number halfway, to be rounded to even.
         expect_as_glibc(mantissa + std::string(1000, '0') + "1" + power);
+        expect_as_glibc(mantissa + std::string(1000, '0') + power);
+
+        // The same in hexadecimal, where fewer digits are kept.
+        std::snprintf(exact, sizeof exact, "%La", halfway);
+        std::string hex(exact);
+        std::string hex_mantissa = hex.substr(0, hex.find('p'));
+        std::string hex_power = hex.substr(hex.find('p'));
+        if (hex_mantissa.find('.') == std::string::npos)
+            hex_mantissa += '.';
+        expect_as_glibc(hex_mantissa + hex_power);
+        expect_as_glibc(hex_mantissa + std::string(40, '0') + hex_power);
+        expect_as_glibc(hex_mantissa + std::string(40, '0') + "1" + hex_power);
     }
 }
 
