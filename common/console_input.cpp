@@ -160,8 +160,8 @@ digit_value(int c, int base)
     return -1;
 }
 
-// The significant digits of a number, as 0.DIGITS times the base to the
-// power of position.
+// The significant digits of a number, as 0.DIGITS times the base (10 or 16)
+// to the power of position.
 struct Mantissa {
     // The digits kept, one more for those beyond, and the end.
     char digits[decimal_digits_kept + 2];
@@ -171,6 +171,7 @@ struct Mantissa {
     long long position;
     // Whether the digits that come now stand after the point.
     int after_point;
+    int base;
 };
 
 static_assert(hex_digits_kept <= decimal_digits_kept, "Mantissa::digits holds the decimal count");
@@ -206,7 +207,8 @@ static const long long exact_power_bound =
     sizeof exact_powers_of_ten / sizeof exact_powers_of_ten[0] - 1;
 
 // Stores in *value the decimal 0.DIGITS times ten to the power, and returns
-// 1, where both of its parts are doubles exactly; returns 0 elsewhere.
+// 1, where both of its parts are doubles exactly; returns 0 elsewhere, and
+// for a hexadecimal number.
 static int
 converted_exactly(const Mantissa *m, long long power, double *value)
 {
@@ -214,7 +216,8 @@ converted_exactly(const Mantissa *m, long long power, double *value)
     long long scale = power - m->count;
     long long whole = 0;
 
-    if (m->count > exact_digits || scale < -exact_power_bound || scale > exact_power_bound)
+    if (m->base != 10 || m->count > exact_digits || scale < -exact_power_bound ||
+        scale > exact_power_bound)
         return 0;
     for (int i = 0; i < m->count; i++)
         whole = whole * 10 + (m->digits[i] - '0');
@@ -228,13 +231,13 @@ converted_exactly(const Mantissa *m, long long power, double *value)
 // The positive number 0.DIGITS times the base to the power, by the C
 // library's strtod, in the spelling that every strtod reads alike.
 static double
-converted(const Mantissa *m, int base, long long power)
+converted(const Mantissa *m, long long power)
 {
     // "0x0.", the digits, "p", the exponent's sign and digits, and the end.
     char spelling[4 + sizeof m->digits + 1 + 1 + 20 + 1];
 
-    (void)snprintf(spelling, sizeof spelling, "%s0.%s%c%lld", base == 16 ? "0x" : "", m->digits,
-                   base == 16 ? 'p' : 'e', power);
+    (void)snprintf(spelling, sizeof spelling, "%s0.%s%c%lld", m->base == 16 ? "0x" : "", m->digits,
+                   m->base == 16 ? 'p' : 'e', power);
     // strtod reports a number beyond the range of double in errno, which
     // the console keeps for its own failures.
     int saved_errno = errno;
@@ -261,7 +264,6 @@ read_double(double *value)
 {
     int c;
     int negative = 0;
-    int base = 10;
     int seen_digit = 0;
     int seen_exponent = 0;
     // Whether the last character taken was the exponent's letter, which a
@@ -270,7 +272,7 @@ read_double(double *value)
     int exponent_negative = 0;
     int seen_exponent_digit = 0;
     long long exponent = 0;
-    Mantissa m = {{0}, 0, decimal_digits_kept, 0, 0, 0};
+    Mantissa m = {{0}, 0, decimal_digits_kept, 0, 0, 0, 10};
 
     c = next_non_space();
     if (c == EOF)
@@ -308,7 +310,7 @@ read_double(double *value)
     if (c == '0') {
         c = next_char();
         if (lower(c) == 'x') {
-            base = 16;
+            m.base = 16;
             m.kept = hex_digits_kept;
             c = next_char();
         } else {
@@ -318,7 +320,7 @@ read_double(double *value)
     // Takes characters for as long as they could continue a number, and
     // leaves the first that cannot unread.
     for (;; c = next_char()) {
-        int digit = digit_value(c, seen_exponent ? 10 : base);
+        int digit = digit_value(c, seen_exponent ? 10 : m.base);
         if (digit >= 0 && seen_exponent) {
             if (exponent < position_bound)
                 exponent = exponent * 10 + digit;
@@ -328,7 +330,7 @@ read_double(double *value)
             seen_digit = 1;
         } else if (sign_may_follow && (c == '+' || c == '-')) {
             exponent_negative = c == '-';
-        } else if (seen_digit && !seen_exponent && lower(c) == (base == 16 ? 'p' : 'e')) {
+        } else if (seen_digit && !seen_exponent && lower(c) == (m.base == 16 ? 'p' : 'e')) {
             seen_exponent = 1;
             // No point may follow.
             m.after_point = 1;
@@ -346,7 +348,7 @@ read_double(double *value)
 
     // A decimal number needs a digit; a hexadecimal one needs something after
     // its "0x", and is 0 when that is only a point.
-    if (base == 10 ? !seen_digit : !seen_digit && !m.after_point)
+    if (m.base == 10 ? !seen_digit : !seen_digit && !m.after_point)
         return 0;
     if (seen_exponent_digit)
         exponent = exponent_negative ? -exponent : exponent;
@@ -355,10 +357,10 @@ read_double(double *value)
     if (m.nonzero_beyond)
         m.digits[m.count++] = '1';
     m.digits[m.count] = '\0';
-    long long power = bounded(m.position * (base == 16 ? 4 : 1) + exponent, exponent_bound);
+    long long power = bounded(m.position * (m.base == 16 ? 4 : 1) + exponent, exponent_bound);
     double magnitude = 0;
-    if (m.count != 0 && !(base == 10 && converted_exactly(&m, power, &magnitude)))
-        magnitude = converted(&m, base, power);
+    if (m.count != 0 && !converted_exactly(&m, power, &magnitude))
+        magnitude = converted(&m, power);
     // Rounding to nearest is symmetric: the sign can come after it.
     *value = negative ? -magnitude : magnitude;
     return 1;

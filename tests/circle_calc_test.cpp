@@ -1,4 +1,3 @@
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogue.hpp"
+#include "pi_exact.hpp"
 #include "programs.hpp"
-#include "times_pi.hpp"
 
 namespace
 {
@@ -85,101 +84,6 @@ TEST(CircleCalc, PiIsTheFloatNearestTo3141593)
     EXPECT_EQ(bits, 0x40490FDCu);
 }
 
-// Whole numbers below 2^128 as four 32-bit digits, least significant first:
-// just enough exact arithmetic for the check below, in standard integers.
-using Exact = std::array<std::uint64_t, 4>;
-
-Exact
-exact(std::uint64_t value)
-{
-    return {value & 0xFFFFFFFF, value >> 32, 0, 0};
-}
-
-// x * factor, for a factor below 2^32.
-Exact
-times(Exact x, std::uint64_t factor)
-{
-    std::uint64_t carry = 0;
-    for (std::uint64_t &digit : x) {
-        std::uint64_t product = digit * factor + carry;
-        digit = product & 0xFFFFFFFF;
-        carry = product >> 32;
-    }
-    return x;
-}
-
-Exact
-times_two_to_the(Exact x, int exponent)
-{
-    for (int i = 0; i < exponent; i++)
-        x = times(x, 2);
-    return x;
-}
-
-// Negative, zero or positive as a is less than, equal to or greater than b.
-int
-compare(const Exact &a, const Exact &b)
-{
-    for (std::size_t i = a.size(); i-- > 0;) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    }
-    return 0;
-}
-
-// a - b, for a no less than b.
-Exact
-minus(Exact a, const Exact &b)
-{
-    std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < a.size(); i++) {
-        std::uint64_t subtrahend = b[i] + borrow;
-        borrow = a[i] < subtrahend ? 1 : 0;
-        a[i] = (a[i] + (borrow << 32) - subtrahend) & 0xFFFFFFFF;
-    }
-    return a;
-}
-
-// Checks that `value`, a whole number of at least 2^23 with the sign that
-// `negative` gives, is the float nearest to whole * pi (ties to even), where
-// pi = 0xC90FDC / 2^22. Everything is compared scaled by 2^23, in exact
-// integers.
-testing::AssertionResult
-is_nearest_float_to_pi_times(bool negative, std::uint64_t value, std::int64_t whole)
-{
-    if (negative != (whole < 0))
-        return testing::AssertionFailure() << value << " has the wrong sign for " << whole;
-
-    std::uint64_t magnitude =
-        whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
-    // value = significand * 2^exponent, with a significand of 24 bits.
-    std::uint64_t significand = value;
-    int exponent = 0;
-    while (significand >= (1u << 24)) {
-        if (significand % 2 != 0)
-            return testing::AssertionFailure() << value << " is not a float";
-        significand /= 2;
-        exponent++;
-    }
-    if (significand < (1u << 23))
-        return testing::AssertionFailure() << value << " is too small for this check";
-
-    // Twice the exact product, twice the candidate, and the gap to the
-    // neighbouring float on the side of the exact product.
-    Exact product = times(exact(magnitude), 2 * 0xC90FDC);
-    Exact candidate = times_two_to_the(exact(value), 23);
-    bool above = compare(product, candidate) > 0;
-    Exact distance = above ? minus(product, candidate) : minus(candidate, product);
-    // Below a power of two the floats lie twice as close.
-    int gap_exponent = exponent + 22 - (!above && significand == (1u << 23) ? 1 : 0);
-    Exact gap = times_two_to_the(exact(1), gap_exponent);
-    int against_half_gap = compare(distance, gap);
-    if (against_half_gap > 0 || (against_half_gap == 0 && significand % 2 != 0))
-        return testing::AssertionFailure()
-               << value << " is not the float nearest to " << whole << " pi";
-    return testing::AssertionSuccess();
-}
-
 // The same for a printed result, which must be an exact whole number.
 testing::AssertionResult
 is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
@@ -188,8 +92,8 @@ is_nearest_float_to_pi_times(const std::string &printed, std::int64_t whole)
     std::string digits = printed.substr(negative ? 1 : 0);
     if (digits.size() < 8 || digits.compare(digits.size() - 7, 7, ".000000") != 0)
         return testing::AssertionFailure() << printed << " is not a whole number";
-    return is_nearest_float_to_pi_times(negative, std::stoull(digits.substr(0, digits.size() - 7)),
-                                        whole);
+    return ::is_nearest_float_to_pi_times(negative,
+                                          std::stoull(digits.substr(0, digits.size() - 7)), whole);
 }
 
 // For large radii the results are whole numbers, printed exactly, and each is
@@ -217,51 +121,6 @@ TEST(CircleCalc, LargeRadiiGiveTheFloatNearestToTheExactResult)
             return;
         EXPECT_TRUE(is_nearest_float_to_pi_times(kerulet, 2 * r));
         EXPECT_TRUE(is_nearest_float_to_pi_times(terulet, r * r));
-    }
-}
-
-// The rounding itself, on millions of whole numbers rather than on the few
-// that dialogues can show, so that every target checks it.
-
-// Below 2^29 a double holds the product of a whole number and pi exactly:
-// converting it to float is the one rounding.
-TEST(TimesPi, AgreesWithTheDoubleProductBelow2To29)
-{
-    const double pi = std::ldexp(0xC90FDC, -22);
-    auto expect_double_product = [pi](std::int64_t whole) {
-        float expected = static_cast<float>(static_cast<double>(whole) * pi);
-        float got = times_pi(whole);
-        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
-            << "times_pi(" << whole << ") = " << got << ", not " << expected;
-    };
-
-    for (std::int64_t whole = -(1 << 21); whole <= (1 << 21); whole++)
-        expect_double_product(whole);
-    std::mt19937_64 generator(20261212);
-    std::uniform_int_distribution<std::int64_t> below(1 << 21, (1 << 29) - 1);
-    for (int i = 0; i < 1000000; i++)
-        expect_double_product(i % 2 == 0 ? below(generator) : -below(generator));
-}
-
-// Above, against exact integer arithmetic, on numbers of every size up to
-// the largest that circle_calc forms, 2^62, the square of -2^31.
-TEST(TimesPi, IsTheFloatNearestToTheExactProductAbove2To29)
-{
-    std::vector<std::int64_t> wholes = {std::int64_t{1} << 29, std::int64_t{1} << 62,
-                                        -(std::int64_t{1} << 32), 4611686014132420609};
-    std::mt19937_64 generator(20261212);
-    std::uniform_int_distribution<int> bits(30, 62);
-    for (int i = 0; i < 1000000; i++) {
-        std::uint64_t top = std::uint64_t{1} << (bits(generator) - 1);
-        std::int64_t whole = static_cast<std::int64_t>(top | (generator() & (top - 1)));
-        wholes.push_back(i % 2 == 0 ? whole : -whole);
-    }
-
-    for (std::int64_t whole : wholes) {
-        float got = times_pi(whole);
-        ASSERT_TRUE(is_nearest_float_to_pi_times(
-            got < 0, static_cast<std::uint64_t>(std::fabs(static_cast<double>(got))), whole))
-            << "times_pi(" << whole << ") = " << got;
     }
 }
 
