@@ -1,8 +1,9 @@
 # shellcheck shell=sh disable=SC2034 # the lists are for the scripts that source this
 # For any POSIX sh (dash, bash): sourced, never run by itself.
 # What each task needs, and need, which installs with apt-get whatever of it
-# is missing. Sourced by ./run, ./test, .ci/run, scripts/release and the
-# scripts in bench/, so that every list stands here once.
+# is missing; and the programs' names. Sourced by ./run, ./test, .ci/run,
+# scripts/release, scripts/check-release and the scripts in bench/, so that
+# every list stands here once.
 #
 # A need is either a command, written COMMAND:PACKAGE, that is looked for on
 # PATH, wherever it came from, with PACKAGE the Debian package that brings it;
@@ -16,25 +17,33 @@ needs_build="cmake:cmake ninja:ninja-build c++:g++"
 needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc"
 needs_benchmark="$needs_build libbenchmark-dev"
 needs_throughput="$needs_benchmark hyperfine:hyperfine bc:bc factor:coreutils"
-# And for each stage of CI (.ci/run) that needs more than the above.
+# The compilers of the other targets, and what builds the page.
+compilers_linux="i686-linux-gnu-g++:g++-i686-linux-gnu
+    arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf aarch64-linux-gnu-g++:g++-aarch64-linux-gnu"
+compilers_windows="x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+    x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix"
+needs_page="$needs_build em++:emscripten node:nodejs npm:npm mandoc:mandoc"
+# And for each stage of CI (.ci/run) that needs more than the above, and
+# for scripts/release and scripts/check-release.
 needs_format="git:git clang-format:clang-format"
 needs_shellcheck="git:git shellcheck:shellcheck"
 needs_tidy="git:git clang-tidy:clang-tidy $needs_test"
 needs_sanitize="$needs_test clang++:clang libclang-rt-dev"
-needs_coverage="$needs_test gcovr:gcovr"
+needs_coverage="$needs_test gcovr:gcovr clang++-19:clang-19 llvm-cov-19:llvm-19 libclang-rt-19-dev"
 needs_package="$needs_test dpkg-shlibdeps:dpkg-dev file:file gzip:gzip lintian:lintian
     hardening-check:devscripts"
-needs_cross="$needs_test googletest
-    i686-linux-gnu-g++:g++-i686-linux-gnu arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf
-    aarch64-linux-gnu-g++:g++-aarch64-linux-gnu s390x-linux-gnu-g++:g++-s390x-linux-gnu
+needs_cross="$needs_test googletest $compilers_linux s390x-linux-gnu-g++:g++-s390x-linux-gnu
     qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user"
-needs_windows="$needs_test googletest unzip:unzip
-    x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
-    x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix wine:wine wine64"
+needs_windows="$needs_test googletest unzip:unzip $compilers_windows wine:wine wine64"
 needs_wasm="$needs_test em++:emscripten node:nodejs"
-needs_web="$needs_build em++:emscripten node:nodejs npm:npm mandoc:mandoc chromium:chromium"
+needs_web="$needs_page chromium:chromium"
 needs_debian13="git:git debootstrap:debootstrap"
-needs_release="git:git $needs_package $needs_cross $needs_windows $needs_web"
+needs_release="git:git $needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip
+    $compilers_linux $compilers_windows $needs_page"
+needs_release_check="$needs_package $needs_cross $needs_windows $needs_web"
+
+# The programs, for the scripts; the build's list is in CMakeLists.txt.
+program_names="prime_check circle_calc triangle_check calculator"
 
 # need WHY LIST
 # Installs with apt-get the Debian packages that bring the needs that are

@@ -1,7 +1,9 @@
 // The page: choose a program, and it runs in the terminal as on a console
 // in cooked mode. Every program, its WebAssembly compiled, and its manual
 // page are loaded at the start, so that nothing is fetched afterwards.
-const names = ['prime_check', 'circle_calc', 'triangle_check', 'calculator'];
+// The programs are those that the page's navigation names.
+const links = Array.from(document.querySelectorAll('nav a'));
+const names = links.map((link) => link.dataset.program);
 const encoder = new TextEncoder();
 const statusLine = document.getElementById('status');
 const manual = document.getElementById('manual');
@@ -128,14 +130,21 @@ function start(name) {
     // The page's address names the program: the manual's own anchors stay put.
     for (const anchor of manual.querySelectorAll('a.permalink'))
         anchor.removeAttribute('href');
-    for (const link of document.querySelectorAll('nav a'))
+    for (const link of links)
         link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
     statusLine.textContent = `${name} is running`;
     program
         .create({
             console: run,
+            // An instance that cannot be made (no memory for it, say) ends
+            // the run: emscripten would wait for it for ever.
             instantiateWasm(imports, receive) {
-                WebAssembly.instantiate(program.wasm, imports).then((instance) => receive(instance));
+                WebAssembly.instantiate(program.wasm, imports).then(
+                    (instance) => receive(instance),
+                    (error) => {
+                        if (current === run)
+                            run.end(`${name} failed to start: ${error}`);
+                    });
                 return {};
             },
         })
@@ -164,7 +173,7 @@ function startFromAddress() {
     if (programs.has(name))
         start(name);
 }
-for (const link of document.querySelectorAll('nav a')) {
+for (const link of links) {
     link.addEventListener('click', (event) => {
         if (location.hash === `#${link.dataset.program}`) {
             event.preventDefault();

@@ -275,6 +275,26 @@ await check('calculator: a paste of 10,000 lines runs through, and the page draw
     await page.screenshot({path: join(screenshots, 'calculator_paste.png')});
 });
 
+await check('a program that fails to start says so, and the next one runs', async () => {
+    // The next instance that the page makes fails, as where no memory is
+    // left for it.
+    await page.evaluate(() => {
+        const instantiate = WebAssembly.instantiate;
+        WebAssembly.instantiate = () => {
+            WebAssembly.instantiate = instantiate;
+            return Promise.reject(new RangeError('out of memory'));
+        };
+    });
+    await page.click('nav a[data-program="circle_calc"]');
+    await page.waitForFunction(
+        (expected) => document.getElementById('status').textContent === expected,
+        {timeout: 20000},
+        'circle_calc failed to start: RangeError: out of memory');
+    await choose('prime_check', 'Adja meg a szamot:');
+    await type('7\r');
+    await waitForEnd('prime_check');
+});
+
 await check('the page: no error in its console, nothing fetched after loading or from elsewhere', async () => {
     assert.deepEqual(problems, []);
 });
