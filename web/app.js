@@ -125,7 +125,11 @@ function start(name) {
         current.over = true;
     const run = new Run(name);
     current = run;
-    terminal.reset();
+    // A clean screen and no scrollback, written in order after all that
+    // went before. (terminal.reset() would do it at once, but xterm.js then
+    // loses the viewport's position, and shows nothing, when it is called
+    // again before the screen has been drawn after a long output.)
+    terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     manual.innerHTML = program.page;
     // The page's address names the program: the manual's own anchors stay put.
     for (const anchor of manual.querySelectorAll('a.permalink'))

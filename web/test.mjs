@@ -285,7 +285,7 @@ await check('a program that fails to start says so, and the next one runs', asyn
             return Promise.reject(new RangeError('out of memory'));
         };
     });
-    await page.click('nav a[data-program="circle_calc"]');
+    await page.$eval('nav a[data-program="circle_calc"]', (link) => link.click());
     await page.waitForFunction(
         (expected) => document.getElementById('status').textContent === expected,
         {timeout: 20000},
