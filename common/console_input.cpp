@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <limits>
 
-// Whether input counts as ended because standard output has failed, which
-// each reader asks once, before it reads: nobody sees the answers any more.
-// Output fails only as it is written, and nothing is written while a reader
-// reads, but where the console hooks the reads of stdin: its hook flushes
-// standard output before the stream fills again, and ends input itself when
-// that fails. This holds where the console cannot hook the reads, and for
-// type-ahead that was read before the output failed.
+// Whether input counts as ended because standard output has failed: nobody
+// sees the answers any more. Each reader asks once, before it reads, not at
+// every character: output fails only as it is written, and nothing is
+// written while a reader reads, but by the console's hook on the reads of
+// stdin, which flushes standard output before the stream fills again and
+// itself ends input when that fails. So this holds where reads cannot be
+// hooked, and for type-ahead read before the output failed.
 static int
 output_failed(void)
 {
