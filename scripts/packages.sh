@@ -40,7 +40,6 @@ needs_web="$needs_page chromium:chromium"
 needs_debian13="git:git debootstrap:debootstrap"
 needs_release="git:git $needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip
     $compilers_linux $compilers_windows $needs_page"
-needs_release_check="$needs_package $needs_cross $needs_windows $needs_web"
 
 # The programs, for the scripts; the build's list is in CMakeLists.txt.
 program_names="prime_check circle_calc triangle_check calculator"
