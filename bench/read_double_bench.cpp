@@ -33,8 +33,16 @@ operations(void)
     return made;
 }
 
-// Runs read(stream) on a stream of the operations, each iteration afresh,
-// and fails the benchmark unless every operation was read.
+// One operation as the calculator reads it.
+struct Operation {
+    double first;
+    char operation;
+    double second;
+    char answer;
+};
+
+// Runs read(stream, &operation) on a stream of the operations, each
+// iteration afresh, and fails the benchmark unless every operation was read.
 template <typename Reader>
 static void
 read_all(benchmark::State &state, Reader read)
@@ -43,9 +51,12 @@ read_all(benchmark::State &state, Reader read)
 
     for (auto _ : state) {
         FILE *stream = fmemopen(&input[0], input.size(), "r");
+        Operation operation = {0, 0, 0, 0};
         int read_count = 0;
-        while (read(stream))
+        while (read(stream, &operation)) {
+            benchmark::DoNotOptimize(operation);
             read_count++;
+        }
         (void)std::fclose(stream);
         if (read_count != operation_count)
             state.SkipWithError("not every operation was read");
@@ -56,17 +67,12 @@ read_all(benchmark::State &state, Reader read)
 static void
 BM_read_double(benchmark::State &state)
 {
-    read_all(state, [](FILE *stream) {
-        double first = 0;
-        double second = 0;
-        char operation = 0;
-        char answer = 0;
+    read_all(state, [](FILE *stream, Operation *o) {
         FILE *console = stdin;
         stdin = stream;
-        bool read = read_double(&first) == 1 && read_char(&operation) == 1 &&
-                    read_double(&second) == 1 && read_char(&answer) == 1;
+        bool read = read_double(&o->first) == 1 && read_char(&o->operation) == 1 &&
+                    read_double(&o->second) == 1 && read_char(&o->answer) == 1;
         stdin = console;
-        benchmark::DoNotOptimize(first + second);
         return read;
     });
 }
@@ -75,15 +81,9 @@ BENCHMARK(BM_read_double)->Unit(benchmark::kMillisecond);
 static void
 BM_scanf(benchmark::State &state)
 {
-    read_all(state, [](FILE *stream) {
-        double first = 0;
-        double second = 0;
-        char operation = 0;
-        char answer = 0;
-        bool read = std::fscanf(stream, "%lf %c %lf", &first, &operation, &second) == 3 &&
-                    std::fscanf(stream, " %c", &answer) == 1;
-        benchmark::DoNotOptimize(first + second);
-        return read;
+    read_all(state, [](FILE *stream, Operation *o) {
+        return std::fscanf(stream, "%lf %c %lf", &o->first, &o->operation, &o->second) == 3 &&
+               std::fscanf(stream, " %c", &o->answer) == 1;
     });
 }
 BENCHMARK(BM_scanf)->Unit(benchmark::kMillisecond);
