@@ -1,12 +1,47 @@
 // The page: choose a program, and it runs in the terminal as on a console
 // in cooked mode. Every program, its WebAssembly compiled, and its manual
 // page are loaded at the start, so that nothing is fetched afterwards.
-// The programs are those that the page's navigation names.
+// The programs are those that the page's navigation names; each is a
+// classic script that adds itself to consolePrograms (as a file: address
+// can load a script, but not fetch a file or import a module), already run
+// where the page is a single file.
+'use strict';
+const servedFolder = document.currentScript.src !== '' && /^https?:$/.test(location.protocol);
+self.consolePrograms = self.consolePrograms || new Map();
 const links = Array.from(document.querySelectorAll('nav a'));
 const names = links.map((link) => link.dataset.program);
 const encoder = new TextEncoder();
 const statusLine = document.getElementById('status');
 const manual = document.getElementById('manual');
+const main = document.querySelector('main');
+
+// How many columns a character takes on the screen: 0 for combining marks
+// and other characters that join the one before, 2 for wide ones (East
+// Asian, emoji). The terminal draws by this same function, so that the line
+// editor always knows where each character stands.
+const wideRanges = [
+    [0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf], [0x4e00, 0x9fff],
+    [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe10, 0xfe19], [0xfe30, 0xfe6f],
+    [0xff00, 0xff60], [0xffe0, 0xffe6], [0x1f300, 0x1f64f], [0x1f900, 0x1f9ff], [0x20000, 0x2fffd],
+    [0x30000, 0x3fffd],
+];
+const widths = new Map();
+function width(codePoint) {
+    if (codePoint < 0x300)
+        return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0) ? 0 : 1;
+    let w = widths.get(codePoint);
+    if (w === undefined) {
+        const c = String.fromCodePoint(codePoint);
+        if (/[\p{Mn}\p{Me}\p{Cf}\u1160-\u11ff]/u.test(c))
+            w = 0;
+        else if (/\p{Emoji_Presentation}/u.test(c) || wideRanges.some(([a, b]) => a <= codePoint && codePoint <= b))
+            w = 2;
+        else
+            w = 1;
+        widths.set(codePoint, w);
+    }
+    return w;
+}
 
 const terminal = new window.Terminal({
     convertEol: true, // a program's line feed starts a new line, as a console's driver does
@@ -14,8 +49,121 @@ const terminal = new window.Terminal({
     rows: 24,
     cols: 80,
     fontFamily: 'monospace',
+    allowProposedApi: true, // for the widths above
 });
+terminal.unicode.register({
+    version: 'page',
+    wcwidth: width,
+    // As the terminal's own: a character of no width joins the one before.
+    charProperties(codePoint, preceding) {
+        let w = width(codePoint);
+        let joins = w === 0 && preceding !== 0;
+        if (joins) {
+            const before = (preceding >> 1) & 3;
+            if (before === 0)
+                joins = false;
+            else
+                w = before;
+        }
+        return (w << 1) | (joins ? 1 : 0);
+    },
+});
+terminal.unicode.activeVersion = 'page';
 terminal.open(document.getElementById('terminal'));
+// A soft keyboard that leaves what is typed as typed: no capitals, no
+// corrections, no suggestions.
+const input = terminal.textarea;
+input.setAttribute('autocomplete', 'off');
+input.setAttribute('autocapitalize', 'off');
+input.setAttribute('autocorrect', 'off');
+input.setAttribute('spellcheck', 'false');
+input.setAttribute('enterkeyhint', 'send');
+
+// Where the terminal's cursor stands after what was written to it, as the
+// terminal places it: row (counted from anywhere: only differences count),
+// column (the width of the screen where a character filled the row's last
+// cell and the next one goes to the next row), the characters written since
+// the last line feed, and the last character drawn with its width.
+const lineFeed = {row: 0, col: 0, text: '', last: '', lastWidth: 0};
+function advance(at, text) {
+    let {row, col, last, lastWidth} = at;
+    const cols = terminal.cols;
+    for (const c of text) {
+        if (c === '\n') {
+            row++;
+            col = 0;
+            last = '';
+            lastWidth = 0;
+        } else if (c === '\r') {
+            col = 0;
+        } else if (c === '\t') {
+            col = Math.min(cols - 1, (Math.floor(col / 8) + 1) * 8);
+        } else {
+            const w = width(c.codePointAt(0));
+            if (w === 0) {
+                last += c;
+                continue;
+            }
+            if (col + w > cols) {
+                row++;
+                col = 0;
+            }
+            col += w;
+            last = c;
+            lastWidth = w;
+        }
+    }
+    const newline = text.lastIndexOf('\n');
+    return {row, col, last, lastWidth, text: newline < 0 ? at.text + text : text.slice(newline + 1)};
+}
+let cursor = lineFeed;
+
+function write(text) {
+    terminal.write(text);
+    cursor = advance(cursor, text);
+}
+
+// Moves the cursor back to where it stood at an earlier point of the same
+// line, and erases all that was written after it. Where that point is past
+// the row's last cell, its last character is written again, which puts the
+// cursor there as it was.
+function eraseBackTo(at) {
+    const up = cursor.row - at.row;
+    const pastTheEnd = at.col === terminal.cols;
+    let moves = up > 0 ? `\x1b[${up}A` : '';
+    moves += `\x1b[${(pastTheEnd ? at.col - at.lastWidth : at.col) + 1}G\x1b[J`;
+    if (pastTheEnd)
+        moves += at.last;
+    terminal.write(moves);
+    cursor = at;
+}
+
+// What of a line is shown: all but a character of no width with nothing in
+// the line to join (which would mark the prompt, or a tab's blanks).
+function shownOf(line) {
+    let shown = '';
+    let joinable = false;
+    for (const c of line) {
+        const w = c === '\t' ? -1 : width(c.codePointAt(0));
+        if (w !== 0 || joinable)
+            shown += c;
+        joinable = w > 0 || (w === 0 && joinable);
+    }
+    return shown;
+}
+
+// The line without its last character as the screen draws it: a
+// character with the marks that join it.
+function withoutLast(line) {
+    const codePoints = Array.from(line);
+    while (codePoints.length > 0 && width(codePoints[codePoints.length - 1].codePointAt(0)) === 0 &&
+           codePoints[codePoints.length - 1] !== '\t')
+        codePoints.pop();
+    codePoints.pop();
+    return codePoints.join('');
+}
+
+const isControl = (c) => c < ' ' || (c >= '\x7f' && c <= '\x9f');
 
 // A run of one program: the line that is being typed, the lines typed
 // ahead, and the read that waits for them. Once another run starts, this
@@ -25,10 +173,12 @@ class Run {
     constructor(name) {
         this.name = name;
         this.line = ''; // typed, not yet sent
+        this.lineStart = cursor; // where its echo begins
         this.queue = []; // sent, not yet read: Uint8Arrays, an empty one for end of input
         this.waiting = null; // a read for which nothing was there: {capacity, deliver}
         this.over = false;
         this.lastPause = performance.now();
+        this.decoder = new TextDecoder();
     }
 
     // From the terminal: what was typed or pasted.
@@ -37,24 +187,34 @@ class Run {
             return; // arrows, function keys and the like do nothing here
         for (const c of data) {
             if (c === '\r' || c === '\n') {
-                terminal.write('\r\n');
+                write('\n');
                 this.send(this.line + '\n');
             } else if (c === '\x7f' || c === '\b') {
-                if (this.line !== '') {
-                    this.line = Array.from(this.line).slice(0, -1).join('');
-                    terminal.write('\b \b');
-                }
+                this.edit(withoutLast(this.line));
             } else if (c === '\x15') { // Ctrl-U
-                terminal.write('\b \b'.repeat(Array.from(this.line).length));
-                this.line = '';
+                this.edit('');
             } else if (c === '\x04') { // Ctrl-D: the line as it stands, or the end of input
                 this.send(this.line);
-            } else if (c >= ' ' || c === '\t') {
+            } else if (c === '\x03') { // Ctrl-C
+                write('^C');
+                this.end(`${this.name} was interrupted`);
+                return;
+            } else if (c === '\t' || !isControl(c)) {
+                if (this.line === '')
+                    this.lineStart = cursor;
+                write(shownOf(this.line + c).slice(shownOf(this.line).length));
                 this.line += c;
-                terminal.write(c);
             }
         }
         this.answer();
+    }
+
+    // The line becomes line, a beginning of it, and the screen shows it so.
+    edit(line) {
+        if (this.line === '')
+            return; // its start is not known yet, and nothing is to be erased
+        eraseBackTo(advance(this.lineStart, shownOf(line)));
+        this.line = line;
     }
 
     send(text) {
@@ -62,10 +222,18 @@ class Run {
         this.line = '';
     }
 
-    // From the program (console_library.js).
+    // From the program (console_library.js). A line being typed moves to
+    // after what the program wrote, as it stands.
     write(fd, bytes) {
-        if (!this.over)
-            terminal.write(bytes);
+        if (this.over)
+            return;
+        const typed = this.line;
+        if (typed !== '')
+            this.edit('');
+        write(this.decoder.decode(bytes, {stream: true}));
+        this.lineStart = cursor;
+        write(shownOf(typed));
+        this.line = typed;
     }
 
     read(capacity, deliver) {
@@ -107,29 +275,56 @@ class Run {
     }
 }
 
+// As many columns as the page's width holds, at most 80; a line longer
+// than that wraps, and the terminal rewraps what it shows. A line being
+// typed stands where the rewrapped screen has it.
+function fitColumns() {
+    const cellWidth = terminal.element.querySelector('.xterm-screen').getBoundingClientRect().width / terminal.cols;
+    const cols = Math.max(20, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
+    if (!(cols > 0) || cols === terminal.cols)
+        return;
+    terminal.resize(cols, terminal.rows);
+    const rewrapped = (at) => advance(lineFeed, at.text);
+    if (current !== null)
+        current.lineStart = rewrapped(current.lineStart);
+    cursor = rewrapped(cursor);
+}
+fitColumns();
+window.addEventListener('resize', fitColumns);
+
 const programs = new Map(); // name: {create, wasm, page}
 let current = null;
 
+function loadScript(name) {
+    return new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = `${name}.js`;
+        script.onload = resolve;
+        script.onerror = () => reject(new Error(`${name}.js could not be loaded`));
+        document.head.append(script);
+    });
+}
+
 async function load(name) {
-    const [module, wasm, page] = await Promise.all([
-        import(`./${name}.js`),
-        fetch(`${name}.wasm`).then((response) => response.arrayBuffer()).then(WebAssembly.compile),
-        fetch(`${name}.html`).then((response) => response.text()),
-    ]);
-    programs.set(name, {create: module.default, wasm, page});
+    if (!self.consolePrograms.has(name))
+        await loadScript(name);
+    const {create, wasm, manual: page} = self.consolePrograms.get(name);
+    const bytes = Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0));
+    programs.set(name, {create, wasm: await WebAssembly.compile(bytes), page});
 }
 
 function start(name) {
     const program = programs.get(name);
     if (current !== null)
         current.over = true;
-    const run = new Run(name);
-    current = run;
     // A clean screen and no scrollback, written in order after all that
     // went before. (terminal.reset() would do it at once, but xterm.js then
     // loses the viewport's position, and shows nothing, when it is called
     // again before the screen has been drawn after a long output.)
     terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
+    cursor = lineFeed;
+    const run = new Run(name);
+    current = run;
     manual.innerHTML = program.page;
     // The page's address names the program: the manual's own anchors stay put.
     for (const anchor of manual.querySelectorAll('a.permalink'))
@@ -170,6 +365,31 @@ terminal.onData((data) => {
         current.type(data);
 });
 
+// Tab goes to the program, as on a console; Esc then Tab leaves the
+// terminal, so that the keyboard alone reaches the rest of the page.
+let escaped = false;
+terminal.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown')
+        return true;
+    if (event.key === 'Tab' && escaped) {
+        escaped = false;
+        return false;
+    }
+    escaped = event.key === 'Escape';
+    return true;
+});
+
+// The keys that a soft keyboard lacks. A press keeps the focus, and the
+// soft keyboard, in the terminal.
+for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+        if (current !== null)
+            current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
+        terminal.focus();
+    });
+}
+
 // A link to #NAME starts that program; choosing the one that runs starts it
 // afresh.
 function startFromAddress() {
@@ -186,6 +406,18 @@ for (const link of links) {
     });
 }
 window.addEventListener('hashchange', startFromAddress);
+
+// Served over http(s) from its folder (not as the single file, whose
+// scripts are its own), the page is a web app to install, that works with
+// no network after one visit. (A file: address can fetch neither.)
+if (servedFolder) {
+    const manifestLink = document.createElement('link');
+    manifestLink.rel = 'manifest';
+    manifestLink.href = 'manifest.webmanifest';
+    document.head.append(manifestLink);
+    if ('serviceWorker' in navigator)
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+}
 
 Promise.all(names.map(load)).then(
     () => {
