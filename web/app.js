@@ -96,8 +96,9 @@ function advance(at, text) {
             lastWidth = 0;
         } else if (c === '\r') {
             col = 0;
-        } else if (c === '\t') {
-            col = Math.min(cols - 1, (Math.floor(col / 8) + 1) * 8);
+        } else if (c === '\t') { // to the next stop, but never past the last column, nor from past it
+            if (col < cols)
+                col = Math.min(cols - 1, (Math.floor(col / 8) + 1) * 8);
         } else {
             const w = width(c.codePointAt(0));
             if (w === 0) {
@@ -162,6 +163,9 @@ function withoutLast(line) {
     codePoints.pop();
     return codePoints.join('');
 }
+
+const programs = new Map(); // name: {create, wasm, page}
+let current = null; // the Run of the program chosen last
 
 const isControl = (c) => c < ' ' || (c >= '\x7f' && c <= '\x9f');
 
@@ -291,9 +295,6 @@ function fitColumns() {
 }
 fitColumns();
 window.addEventListener('resize', fitColumns);
-
-const programs = new Map(); // name: {create, wasm, page}
-let current = null;
 
 function loadScript(name) {
     return new Promise((resolve, reject) => {

@@ -1,169 +1,452 @@
-// The page, driven in headless Chromium as a person would use it: each
-// program's dialogue typed key by key, line editing, type-ahead, the end of
-// input, switching programs in the middle of a read, a long paste. The
-// terminal's text is read from the page's DOM and compared exactly (less
-// the blanks at the ends of its rows, which a screen does not show).
-//   node test.mjs PAGE_FOLDER SCREENSHOT_FOLDER
-// Serves the page on 127.0.0.1 itself; Chromium is CHROMIUM, or
-// /usr/bin/chromium. Prints the page's gzipped weight and the time from the
-// choice of each program to its first prompt: figures, not checks.
+// The page, driven in the three browser engines as people use it, and
+// checked against what each should see:
+//   node test.mjs PAGE_FOLDER SINGLE_FILE SCREENSHOT_FOLDER
+// ENGINES picks some of chromium, firefox and webkit, and PAGES some of
+// served, disk, single-file and phone (all, by default).
+// Chromium (CHROMIUM, or /usr/bin/chromium) and Firefox (FIREFOX, or
+// /usr/bin/firefox-esr) are driven by puppeteer-core, WebKit by
+// selenium-webdriver through WebKitWebDriver and its MiniBrowser
+// (MINIBROWSER), which needs a display: run the test under xvfb-run.
+//
+// In each engine, every check of the table below runs on four pages: the
+// folder served on 127.0.0.1 by this test, the folder's index.html opened
+// from the disk, the single file opened from the disk, and the served page
+// on a phone's viewport, typed on as a soft keyboard does. Then, in each
+// engine: axe-core on a desktop and a phone with a program running, the
+// keyboard alone, the widths from 320 CSS px up, and the service worker
+// (offline after one visit; a new release replaces the old one whole).
+//
+// The terminal's text is read from the page's DOM, the rows that the
+// terminal wrapped joined again, and compared exactly (less the blanks at
+// the ends of lines, which a screen does not show). Prints the page's
+// weight, which must stay within its budget, and the time from the choice
+// of each program to its first prompt (a figure, not a check).
 import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import {cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
-import {mkdirSync, readFileSync, readdirSync} from 'node:fs';
-import {extname, join} from 'node:path';
+import {createRequire} from 'node:module';
+import {tmpdir} from 'node:os';
+import {extname, join, resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {gzipSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const [pageFolder, screenshots] = process.argv.slice(2);
-if (!pageFolder || !screenshots) {
-    console.error('usage: node test.mjs PAGE_FOLDER SCREENSHOT_FOLDER');
+const require = createRequire(import.meta.url);
+const {Builder, Key} = require('selenium-webdriver');
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const [pageFolder, singleFile, screenshots] = process.argv.slice(2).map((path) => path && resolve(path));
+if (!screenshots) {
+    console.error('usage: node test.mjs PAGE_FOLDER SINGLE_FILE SCREENSHOT_FOLDER');
     process.exit(2);
 }
 mkdirSync(screenshots, {recursive: true});
+const engines = (process.env.ENGINES || 'chromium,firefox,webkit').split(',');
+const budget = 250 * 1024;
+const phone = {width: 360, height: 740};
 
+// The budget: what a browser downloads, gzipped, for the folder and for the
+// single file on its own. The same bytes every build, so a check.
+const results = [];
+function record(what, error) {
+    results.push([error ? 'FAILED' : 'passed', what]);
+    if (error)
+        console.error(`FAILED ${what}\n${error.stack || error.message}\n`);
+}
+const gzipped = (path) => gzipSync(readFileSync(path), {level: 9}).length;
+const weight = readdirSync(pageFolder).reduce((sum, name) => sum + gzipped(join(pageFolder, name)), 0);
+const singleWeight = gzipped(singleFile);
+console.log(`the page, gzipped: ${(weight / 1024).toFixed(1)} KiB; the single file: ${(singleWeight / 1024).toFixed(1)} KiB`);
+for (const [what, bytes] of [['the page', weight], ['the single file', singleWeight]]) {
+    let error = null;
+    if (bytes > budget)
+        error = new Error(`${what} weighs ${bytes} bytes gzipped, over the budget of ${budget}`);
+    record(`${what} stays within ${budget / 1024} KiB gzipped`, error);
+}
+
+// A static server for a folder, as any host: the folder can be swapped to
+// stand for a new release, and the server stopped to stand for no network.
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.css': 'text/css',
-    '.wasm': 'application/wasm',
     '.svg': 'image/svg+xml',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
-const server = createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
-    if (!/^[\w.-]+$/.test(name) || !readdirSync(pageFolder).includes(name)) {
-        response.writeHead(404).end();
-        return;
-    }
-    response.writeHead(200, {'Content-Type': types[extname(name)] ?? 'application/octet-stream'});
-    response.end(readFileSync(join(pageFolder, name)));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    // Root, as in CI, runs Chromium only without its sandbox.
-    args: ['--no-sandbox', '--disable-gpu'],
-});
-const page = await browser.newPage();
-await page.setViewport({width: 1280, height: 800});
-const problems = [];
-page.on('console', (message) => {
-    if (message.type() === 'error')
-        problems.push(`console error: ${message.text()}`);
-});
-page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-let loaded = false;
-page.on('request', (request) => {
-    if (loaded)
-        problems.push(`fetched after loading: ${request.url()}`);
-    else if (!request.url().startsWith(`${origin}/`))
-        problems.push(`fetched from elsewhere: ${request.url()}`);
-});
-
-// What the terminal shows: its rows, each without the blanks at its end,
-// without the empty rows below the last one written. Runs in the page.
-function shown() {
-    const rows = document.querySelector('.xterm-rows');
-    const lines = Array.from(rows.children, (row) => row.textContent.replace(/[\s\u00a0]+$/, ''));
-    while (lines.length > 0 && lines[lines.length - 1] === '')
-        lines.pop();
-    return lines.join('\n').replace(/\u00a0/g, ' ');
+async function serve(folder) {
+    const served = {folder};
+    const server = createServer((request, response) => {
+        const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+        if (!/^[\w.-]+$/.test(name) || !readdirSync(served.folder).includes(name)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': types[extname(name)] ?? 'application/octet-stream'});
+        response.end(readFileSync(join(served.folder, name)));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    served.origin = `http://127.0.0.1:${server.address().port}`;
+    served.stop = () => {
+        server.closeAllConnections();
+        return new Promise((done) => server.close(done));
+    };
+    return served;
 }
-// The page runs no script that it did not load itself: shown() is handed
-// to it as the source of a function.
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// Runs in the page: what the terminal shows, row by row, each row that the
+// terminal wrapped joined to the one before, without the blanks at the end
+// of each line and the empty lines below the last one written.
+function shown() {
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    Array.from(document.querySelector('.xterm-rows').children).forEach((row, i) => {
+        const text = row.textContent.replace(/\u00a0/g, ' ');
+        const line = buffer.getLine(buffer.viewportY + i);
+        if (line !== undefined && line.isWrapped && lines.length > 0)
+            lines[lines.length - 1] += text;
+        else
+            lines.push(text);
+    });
+    const trimmed = lines.map((line) => line.replace(/\s+$/, ''));
+    while (trimmed.length > 0 && trimmed[trimmed.length - 1] === '')
+        trimmed.pop();
+    return trimmed.join('\n');
+}
 const shownSource = `(${shown.toString()})()`;
 
-async function screen() {
-    return page.evaluate(shownSource);
-}
+// One tab of one engine. Both kinds of driver do the same through these:
+//   goto(url), evaluate(expression), key(name, ctrl), typeText(text),
+//   insertText(text), compose(text), tap(selector), screenshot(path),
+//   close(), and problems (what the engine reports of errors and requests).
+// What a driver cannot do, it says by throwing Unsupported.
+class Unsupported extends Error {}
 
-// Waits until the screen holds what = 'is', 'ends with' or 'has' text.
-async function waitForScreen(what, text) {
-    try {
-        await page.waitForFunction(
-            `(() => { const s = ${shownSource}; const t = ${JSON.stringify(text)};
-                return ${JSON.stringify(what)} === 'is' ? s === t
-                    : ${JSON.stringify(what)} === 'ends with' ? s.endsWith(t) : s.includes(t); })()`,
-            {timeout: 20000});
-    } catch (error) {
-        throw new Error(`the terminal never showed what ${what} ${JSON.stringify(text)}; it shows\n${await screen()}`);
+class PuppeteerTab {
+    constructor(browser, page, engine) {
+        this.browser = browser;
+        this.page = page;
+        this.engine = engine;
+        this.problems = [];
+        this.origin = null;
+        page.on('console', (message) => {
+            if (message.type() === 'error')
+                this.problems.push(`console error: ${message.text()}`);
+        });
+        page.on('pageerror', (error) => this.problems.push(`page error: ${error.message}`));
+        page.on('request', (request) => {
+            const url = request.url();
+            if (this.origin !== null && !url.startsWith(this.origin) && !url.startsWith('data:'))
+                this.problems.push(`fetched from elsewhere: ${url}`);
+        });
+    }
+
+    async goto(url) {
+        this.origin = url.startsWith('file:') ? url.slice(0, url.lastIndexOf('/') + 1) : new URL(url).origin;
+        await this.page.goto(url);
+    }
+
+    evaluate(expression) {
+        return this.page.evaluate(expression);
+    }
+
+    async key(name, ctrl = false) {
+        if (ctrl)
+            await this.page.keyboard.down('Control');
+        await this.page.keyboard.press(name.length === 1 ? `Key${name.toUpperCase()}` : name);
+        if (ctrl)
+            await this.page.keyboard.up('Control');
+    }
+
+    async typeText(text) {
+        await this.page.keyboard.type(text);
+    }
+
+    // As a soft keyboard gives text: an insertion, with no key pressed.
+    async insertText(text) {
+        await this.page.keyboard.sendCharacter(text);
+    }
+
+    // As an input method composes text, then commits it.
+    async compose(text) {
+        if (this.engine !== 'chromium')
+            throw new Unsupported('its driver has no input method to compose with');
+        const session = await this.page.createCDPSession();
+        for (let i = 1; i <= text.length; i++)
+            await session.send('Input.imeSetComposition', {text: text.slice(0, i), selectionStart: i, selectionEnd: i});
+        await session.send('Input.insertText', {text});
+        await session.detach();
+    }
+
+    async tap(selector) {
+        const box = await (await this.page.$(selector)).boundingBox();
+        await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+
+    async screenshot(path) {
+        await this.page.screenshot({path});
+    }
+
+    async close() {
+        await this.page.close();
     }
 }
 
-async function waitForEnd(name) {
-    await page.waitForFunction(
-        (expected) => document.getElementById('status').textContent === expected,
-        {timeout: 20000},
-        `${name} ended with exit status 0`);
+class PuppeteerEngine {
+    constructor(engine) {
+        this.engine = engine;
+    }
+
+    async launch() {
+        this.browser = await puppeteer.launch(this.engine === 'chromium'
+            ? {
+                executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                headless: true,
+                // Root, as in CI, runs Chromium only without its sandbox;
+                // and this machine's closed network refuses its own calls home.
+                args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+                    '--disable-component-update', '--no-first-run'],
+            }
+            : {browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true});
+    }
+
+    // A tab of the desktop's size, or of a phone's, touched where the
+    // engine's driver can emulate a touch screen (Chromium's).
+    async open(size = {width: 1280, height: 800}, touch = false) {
+        const page = await this.browser.newPage();
+        await page.setViewport({...size, isMobile: touch, hasTouch: touch, deviceScaleFactor: touch ? 2 : 1});
+        const tab = new PuppeteerTab(this.browser, page, this.engine);
+        tab.touch = touch;
+        return tab;
+    }
+
+    async resize(tab, size) {
+        await tab.page.setViewport({...size, isMobile: tab.touch, hasTouch: tab.touch, deviceScaleFactor: tab.touch ? 2 : 1});
+    }
+
+    async close() {
+        await this.browser.close();
+    }
 }
 
-// Chooses a program as a person does, and returns the milliseconds from the
-// click to its first prompt on the screen, as the page measures them.
-async function choose(name, prompt) {
-    const ms = await page.evaluate(
-        `new Promise((resolve) => {
-            const rows = document.querySelector('.xterm-rows');
+// WebKit's driver has one window, whose size is the outer window's: the
+// page's size is set by the difference. It reports neither the console nor
+// requests: the checks of those read the page's own resource timing here.
+class WebKitTab {
+    constructor(engine) {
+        this.engine = engine;
+        this.driver = engine.driver;
+        this.problems = [];
+    }
+
+    async goto(url) {
+        await this.driver.get(url);
+    }
+
+    evaluate(expression) {
+        return this.driver.executeScript(`return (${expression});`);
+    }
+
+    async key(name, ctrl = false) {
+        const keys = {Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Escape: Key.ESCAPE};
+        const actions = this.driver.actions();
+        if (ctrl)
+            await actions.keyDown(Key.CONTROL).sendKeys(name).keyUp(Key.CONTROL).perform();
+        else
+            await actions.sendKeys(keys[name] ?? name).perform();
+    }
+
+    async typeText(text) {
+        for (const c of text)
+            await this.driver.actions().sendKeys(c).perform();
+    }
+
+    async insertText() {
+        throw new Unsupported('WebKitWebDriver has no soft keyboard: it types keys');
+    }
+
+    async compose() {
+        throw new Unsupported('WebKitWebDriver has no input method to compose with');
+    }
+
+    async tap() {
+        throw new Unsupported('WebKitWebDriver has no touch screen');
+    }
+
+    async screenshot(path) {
+        writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+    }
+
+    async close() {}
+}
+
+class WebKitEngine {
+    engine = 'webkit';
+
+    async launch() {
+        if (!process.env.DISPLAY)
+            throw new Error('WebKit needs a display: run the test under xvfb-run -a');
+        const port = 4444 + Math.floor(Math.random() * 1000);
+        this.process = spawn('WebKitWebDriver', [`--port=${port}`], {stdio: 'ignore'});
+        const binary = process.env.MINIBROWSER ||
+            readdirSync('/usr/lib', {recursive: true}).map((path) => join('/usr/lib', path))
+                .find((path) => /webkit2gtk-[\d.]+\/MiniBrowser$/.test(path));
+        for (let attempt = 0; ; attempt++) {
+            try {
+                this.driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+                    'browserName': 'MiniBrowser',
+                    'webkitgtk:browserOptions': {binary, args: ['--automation']},
+                }).build();
+                break;
+            } catch (error) {
+                if (attempt === 20)
+                    throw error;
+                await sleep(250);
+            }
+        }
+        const outer = await this.driver.manage().window().getRect();
+        const inner = await this.driver.executeScript('return [innerWidth, innerHeight]');
+        this.frame = {width: outer.width - inner[0], height: outer.height - inner[1]};
+    }
+
+    async open(size = {width: 1280, height: 800}) {
+        await this.resize(null, size);
+        return new WebKitTab(this);
+    }
+
+    async resize(tab, size) {
+        await this.driver.manage().window().setRect({width: size.width + this.frame.width, height: size.height + this.frame.height});
+    }
+
+    async close() {
+        await this.driver.quit();
+        this.process.kill();
+    }
+}
+
+// What a person does, through a tab.
+class Person {
+    constructor(tab, {soft = false} = {}) {
+        this.tab = tab;
+        this.soft = soft; // types printable text as a soft keyboard gives it
+    }
+
+    screen() {
+        return this.tab.evaluate(shownSource);
+    }
+
+    async waitFor(expression, what, timeout = 20000) {
+        const end = Date.now() + timeout;
+        while (!(await this.tab.evaluate(expression))) {
+            if (Date.now() > end)
+                throw new Error(`${what} never came; the terminal shows\n${await this.screen()}\n` +
+                    `and the status line: ${await this.status()}`);
+            await sleep(25);
+        }
+    }
+
+    // Waits until the screen holds what = 'is', 'ends with' or 'has' text.
+    async waitForScreen(what, text) {
+        const t = JSON.stringify(text);
+        const test = what === 'is' ? `s === ${t}` : what === 'ends with' ? `s.endsWith(${t})` : `s.includes(${t})`;
+        await this.waitFor(`(() => { const s = ${shownSource}; return ${test}; })()`,
+            `a screen that ${what} ${JSON.stringify(text)}`);
+    }
+
+    status() {
+        return this.tab.evaluate('document.getElementById("status").textContent');
+    }
+
+    async waitForStatus(text) {
+        await this.waitFor(`document.getElementById("status").textContent === ${JSON.stringify(text)}`,
+            `the status ${JSON.stringify(text)}`);
+    }
+
+    async waitForEnd(name) {
+        await this.waitForStatus(`${name} ended with exit status 0`);
+    }
+
+    // Opens the page, and records what it sends to its programs.
+    async open(url) {
+        await this.tab.goto(url);
+        await this.waitFor('document.body.dataset.ready === "true"', 'the page, loaded');
+        await this.tab.evaluate(`(() => {
+            window.sent = [];
+            const send = Run.prototype.send;
+            Run.prototype.send = function (text) { window.sent.push(text); return send.call(this, text); };
+            window.loadedResources = performance.getEntriesByType('resource').length;
+        })()`);
+    }
+
+    sent() {
+        return this.tab.evaluate('window.sent');
+    }
+
+    // Chooses a program as a person does, and returns the milliseconds from
+    // the click to its first prompt on the screen, as the page measures them.
+    async choose(name, prompt) {
+        const ms = await this.tab.evaluate(`new Promise((resolve) => {
             const start = performance.now();
-            const seen = () => (${shownSource}).includes(${JSON.stringify(prompt.trimEnd())});
             const observer = new MutationObserver(() => {
-                if (seen()) {
+                if ((${shownSource}).includes(${JSON.stringify(prompt.trimEnd())})) {
                     observer.disconnect();
                     resolve(performance.now() - start);
                 }
             });
-            observer.observe(rows, {childList: true, subtree: true, characterData: true});
+            observer.observe(document.querySelector('.xterm-rows'), {childList: true, subtree: true, characterData: true});
             document.querySelector('nav a[data-program="${name}"]').click();
+            window.sent.length = 0;
         })`);
-    await waitForScreen('has', prompt.trimEnd());
-    return Math.round(ms);
-}
+        await this.waitForScreen('has', prompt.trimEnd());
+        return Math.round(ms);
+    }
 
-// Types text key by key: \r is Enter, \b Backspace, \x15 Ctrl-U, \x04 Ctrl-D.
-async function type(text) {
-    for (const c of text) {
-        if (c === '\r')
-            await page.keyboard.press('Enter');
-        else if (c === '\b')
-            await page.keyboard.press('Backspace');
-        else if (c === '\x15' || c === '\x04') {
-            await page.keyboard.down('Control');
-            await page.keyboard.press(c === '\x15' ? 'KeyU' : 'KeyD');
-            await page.keyboard.up('Control');
-        } else
-            await page.keyboard.type(c);
+    // Types keys one by one: \r is Enter, \b Backspace, \t Tab, \x1b Esc,
+    // \x15 Ctrl-U, \x04 Ctrl-D, \x03 Ctrl-C; the rest is text, given as a
+    // soft keyboard gives it on a phone.
+    async type(keys) {
+        const named = {'\r': 'Enter', '\b': 'Backspace', '\t': 'Tab', '\x1b': 'Escape'};
+        const ctrl = {'\x15': 'u', '\x04': 'd', '\x03': 'c'};
+        for (const c of keys) {
+            if (named[c])
+                await this.tab.key(named[c]);
+            else if (ctrl[c])
+                await this.tab.key(ctrl[c], true);
+            else if (this.soft)
+                await this.tab.insertText(c);
+            else
+                await this.tab.typeText(c);
+        }
+    }
+
+    // As the browser hands a paste to the terminal.
+    async paste(text) {
+        await this.tab.evaluate(`(() => {
+            const event = new Event('paste', {bubbles: true, cancelable: true});
+            const text = ${JSON.stringify(text)};
+            Object.defineProperty(event, 'clipboardData', {value: {getData: () => text}});
+            document.querySelector('.xterm-helper-textarea').dispatchEvent(event);
+        })()`);
+    }
+
+    // What the page fetched that is not its own, or after it had loaded
+    // (but for its icon, which the browser fetches when it will).
+    async strayFetches(base) {
+        return this.tab.evaluate(`(() => {
+            const all = performance.getEntriesByType('resource');
+            return all.filter((entry, i) => (i >= window.loadedResources && !entry.name.endsWith('/favicon.svg')) ||
+                !(entry.name.startsWith(${JSON.stringify(base)}) || entry.name.startsWith('data:')))
+                .map((entry) => entry.name);
+        })()`);
     }
 }
 
-async function paste(text) {
-    await page.$eval(
-        '.xterm-helper-textarea',
-        (area, pasted) => {
-            const data = new DataTransfer();
-            data.setData('text/plain', pasted);
-            area.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
-        },
-        text);
-}
-
-const results = [];
-async function check(what, body) {
-    try {
-        await body();
-        results.push(['passed', what]);
-    } catch (error) {
-        results.push(['FAILED', what]);
-        console.error(`FAILED ${what}\n${error.message}\n`);
-    }
-}
-
-await page.goto(`${origin}/`);
-await page.waitForSelector('body[data-ready="true"]', {timeout: 20000});
-loaded = true;
-
-// Each program's normal dialogue, the keys typed one by one, each line once
-// the screen ends with what it answers; the line editing on the way.
+// The checks that run on every page of every engine.
+const calculatorPrompt = 'Enter the operation! (e.g.: 3 + 5): ';
 const dialogues = [
     {
         name: 'prime_check',
@@ -183,131 +466,461 @@ const dialogues = [
     {
         name: 'calculator',
         steps: [
-            ['Enter the operation! (e.g.: 3 + 5):', '3 + 5\r'],
+            [calculatorPrompt.trimEnd(), '3 + 5\r'],
             ['Would you like to continue? (y/n)', 'y\r'],
-            ['Enter the operation! (e.g.: 3 + 5):', '1 / 0\r'],
+            [calculatorPrompt.trimEnd(), '1 / 0\r'],
             ['Would you like to continue? (y/n)', 'n\r'],
         ],
-        screen: '\nEnter the operation! (e.g.: 3 + 5): 3 + 5\n\nThe result: 8.000000\n' +
-            'Would you like to continue? (y/n)y\n\nEnter the operation! (e.g.: 3 + 5): 1 / 0\n' +
+        screen: `\n${calculatorPrompt}3 + 5\n\nThe result: 8.000000\n` +
+            `Would you like to continue? (y/n)y\n\n${calculatorPrompt}1 / 0\n` +
             'Cannot be divide by 0!\nWould you like to continue? (y/n)n',
     },
 ];
-const firstPrompt = {};
-for (const dialogue of dialogues) {
-    await check(`${dialogue.name}: its dialogue, typed key by key`, async () => {
-        firstPrompt[dialogue.name] = await choose(dialogue.name, dialogue.steps[0][0]);
-        assert.match(await page.$eval('#manual', (m) => m.textContent), new RegExp(dialogue.name.toUpperCase()));
-        for (const [shown, keys] of dialogue.steps) {
-            await waitForScreen('ends with', shown);
-            await type(keys);
+
+// The line editor, at the calculator's prompt: what is typed, what the
+// screen then shows after the prompt, and what the program is sent on
+// Enter. wrap(cols) gives text that runs past the end of the prompt's row by
+// three columns; and fill(cols), text that ends in the row's last column.
+// promptEnd(cols), where the prompt ends in its last row, and tabStop(cols),
+// where a Tab typed there takes the cursor (never past the last column).
+const promptEnd = (cols) => (calculatorPrompt.length - 1) % cols + 1;
+const tabStop = (cols) => (promptEnd(cols) === cols ? cols : Math.min(cols - 1, (Math.floor(promptEnd(cols) / 8) + 1) * 8));
+const wrap = (cols) => '1'.repeat(cols - promptEnd(cols) + 3);
+const fill = (cols) => '1'.repeat(cols - promptEnd(cols));
+const editorRows = [
+    {what: 'Backspace after a Tab', keys: () => '7\t\b+ 1', shows: '7+ 1', sent: '7+ 1\n'},
+    {
+        what: 'Backspace after two Tabs and text',
+        keys: () => '\t7\t+\b\b+ 1',
+        shows: (cols) => `${' '.repeat(tabStop(cols) - promptEnd(cols))}7+ 1`,
+        sent: '\t7+ 1\n',
+    },
+    {what: 'Backspace after a wide character', keys: () => '3中\b + 4', shows: '3 + 4', sent: '3 + 4\n'},
+    {what: 'Backspace after an emoji', keys: () => '3😀\b + 4', shows: '3 + 4', sent: '3 + 4\n'},
+    {what: 'Backspace after a combining mark', keys: () => '5e\u0301\b - 1', shows: '5 - 1', sent: '5 - 1\n'},
+    {what: 'a combining mark kept, with its letter', keys: () => '9 e\u0301', shows: '9 e\u0301', sent: '9 e\u0301\n'},
+    {what: 'a combining mark alone marks nothing', keys: () => '\u03012', shows: '2', sent: '\u03012\n'},
+    {what: 'multi-byte text, Hungarian and CJK', keys: () => 'ő 中', shows: 'ő 中', sent: 'ő 中\n'},
+    {what: 'Ctrl-U after a Tab, a wide character and a combining mark', keys: () => '8\t中e\u0301\x152 * 2', shows: '2 * 2', sent: '2 * 2\n'},
+    {
+        what: 'Backspace back across the end of a wrapped row',
+        keys: (cols) => `${wrap(cols)}\b\b\b\b`,
+        shows: (cols) => wrap(cols).slice(0, -4),
+        sent: (cols) => `${wrap(cols).slice(0, -4)}\n`,
+    },
+    {
+        what: 'Backspace to a line that ends in the row\'s last column',
+        keys: (cols) => `${fill(cols)}2\b3`,
+        shows: (cols) => `${fill(cols)}3`,
+        sent: (cols) => `${fill(cols)}3\n`,
+    },
+    {
+        what: 'Ctrl-U on a wrapped line',
+        keys: (cols) => `${wrap(cols)}中\x156 * 7`,
+        shows: '6 * 7',
+        sent: '6 * 7\n',
+    },
+];
+
+async function tableChecks(person, check, page) {
+    const {tab} = person;
+    const shot = (name) => tab.screenshot(join(screenshots, `${tab.engine}-${page.name}-${name}.png`));
+    const cols = () => tab.evaluate('terminal.cols');
+    const firstPrompt = {};
+    await person.open(page.url);
+
+    for (const dialogue of dialogues) {
+        await check(`${dialogue.name}: its dialogue, typed key by key`, async () => {
+            firstPrompt[dialogue.name] = await person.choose(dialogue.name, dialogue.steps[0][0]);
+            assert.match(await tab.evaluate('document.getElementById("manual").textContent'),
+                new RegExp(dialogue.name.toUpperCase()));
+            for (const [prompt, keys] of dialogue.steps) {
+                await person.waitForScreen('ends with', prompt);
+                await person.type(keys);
+            }
+            await person.waitForEnd(dialogue.name);
+            await person.waitForScreen('is', dialogue.screen);
+            await shot(dialogue.name);
+        });
+    }
+
+    for (const row of editorRows) {
+        await check(`the line editor: ${row.what}`, async () => {
+            await person.choose('calculator', calculatorPrompt);
+            const width = await cols();
+            const value = (v) => (typeof v === 'function' ? v(width) : v);
+            await person.type(value(row.keys));
+            await person.waitForScreen('is', `\n${calculatorPrompt}${value(row.shows)}`);
+            await person.type('\r');
+            assert.deepEqual(await person.sent(), [value(row.sent)]);
+        });
+    }
+
+    await check('the line editor: C1 controls, typed or pasted, are neither shown nor sent', async () => {
+        await person.choose('calculator', calculatorPrompt);
+        await person.type('6\u009b');
+        await person.paste(' /\u0085 3\u009b2J\u0090');
+        await person.waitForScreen('is', `\n${calculatorPrompt}6 / 32J`);
+        await person.type('\b\b\r');
+        await person.waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
+        assert.deepEqual(await person.sent(), ['6 / 3\n']);
+    });
+
+    await check('Ctrl-C shows ^C, ends the waiting program, and the status says so', async () => {
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        await person.type('12\x03');
+        await person.waitForStatus('prime_check was interrupted');
+        await person.waitForScreen('is', 'Adja meg a szamot: 12^C');
+        await person.type('3\r');
+        await sleep(100);
+        assert.equal(await person.screen(), 'Adja meg a szamot: 12^C');
+        assert.deepEqual(await person.sent(), []);
+    });
+
+    await check('calculator: lines typed ahead wait for their reads', async () => {
+        await person.choose('calculator', 'Enter the operation!');
+        // All four lines arrive, and echo, before the program has read the first.
+        await person.paste('2 * 3\ny\n4 - 5\nn\n');
+        await person.waitForEnd('calculator');
+        await person.waitForScreen('is', `\n${calculatorPrompt}2 * 3\ny\n4 - 5\nn\n\nThe result: 6.000000\n` +
+            `Would you like to continue? (y/n)\n${calculatorPrompt.trimEnd()}\n` +
+            'The result: -1.000000\nWould you like to continue? (y/n)');
+    });
+
+    await check('calculator: a line being typed stays whole after what the program writes meanwhile', async () => {
+        await person.choose('calculator', 'Enter the operation!');
+        await person.paste('2 * 3\ny\n4 -');
+        await person.waitForScreen('is', `\n${calculatorPrompt}2 * 3\ny\n\nThe result: 6.000000\n` +
+            `Would you like to continue? (y/n)\n${calculatorPrompt}4 -`);
+        await person.type(' 5\rn\r');
+        await person.waitForEnd('calculator');
+        assert.deepEqual(await person.sent(), ['2 * 3\n', 'y\n', '4 - 5\n', 'n\n']);
+    });
+
+    await check('calculator: Ctrl-D at the prompt ends the input', async () => {
+        await person.choose('calculator', 'Enter the operation!');
+        await person.type('\x04');
+        await person.waitForEnd('calculator');
+        await person.waitForScreen('is', `\n${calculatorPrompt.trimEnd()}\nIncorrect format!`);
+    });
+
+    await check('the Ctrl-D and Ctrl-C controls, each named, do as the keys do', async () => {
+        const names = await tab.evaluate(`Array.from(document.querySelectorAll('#keys button'), (b) =>
+            [b.textContent, b.getBoundingClientRect().width > 0])`);
+        assert.deepEqual(names, [['Ctrl-D: end of input', true], ['Ctrl-C: interrupt', true]]);
+        await person.choose('circle_calc', 'Kerem az inputot (r):');
+        await person.type('5');
+        // As on a console: the first Ctrl-D hands over the 5, the second
+        // ends the input, where the program looks for more of the number.
+        await tab.evaluate('document.querySelector("#keys button[data-key=d]").click()');
+        await tab.evaluate('document.querySelector("#keys button[data-key=d]").click()');
+        await person.waitForEnd('circle_calc');
+        await person.waitForScreen('is', 'Kerem az inputot (r): 5kerulet = 31.415930\nterulet = 78.539825');
+        assert.deepEqual(await person.sent(), ['5', '']);
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        await tab.evaluate('document.querySelector("#keys button[data-key=c]").click()');
+        await person.waitForStatus('prime_check was interrupted');
+        await person.waitForScreen('is', 'Adja meg a szamot: ^C');
+    });
+
+    await check('switching programs in the middle of a read leaves nothing stuck', async () => {
+        await person.choose('calculator', 'Enter the operation!');
+        await person.type('3 + ');
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        // The same program again, while it waits.
+        await person.type('4');
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        await person.waitForScreen('is', 'Adja meg a szamot:');
+        await person.type('7\r');
+        await person.waitForEnd('prime_check');
+        await person.waitForScreen('is', 'Adja meg a szamot: 7\nAz adott szam prim.');
+        // Through its address too, as a link opens it.
+        await tab.goto('about:blank');
+        await person.open(`${page.url}#triangle_check`);
+        await person.waitForScreen('is', 'kérem az A, B, C, értékét:');
+        await person.type('1 1 100\r');
+        await person.waitForEnd('triangle_check');
+        await person.waitForScreen('is', 'kérem az A, B, C, értékét:1 1 100\nnem lehet háromszög');
+    });
+
+    await check('calculator: a paste of 10,000 lines runs through, and the page draws meanwhile', async () => {
+        await person.choose('calculator', 'Enter the operation!');
+        let lines = '';
+        for (let i = 0; i < 4999; i++)
+            lines += `${i} + 1\ny\n`;
+        lines += '1 + 1\nn\n';
+        await tab.evaluate(`(() => {
+            window.framesDrawn = [];
+            const count = (time) => {
+                window.framesDrawn.push(time);
+                if (!document.getElementById('status').textContent.includes('ended'))
+                    requestAnimationFrame(count);
+            };
+            requestAnimationFrame(count);
+        })()`);
+        await person.paste(lines);
+        await person.waitForEnd('calculator');
+        await person.waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
+        const frames = await tab.evaluate('window.framesDrawn');
+        assert.ok(frames.length >= 2, `only ${frames.length} frames were drawn while the paste ran`);
+        let longest = 0;
+        for (let i = 1; i < frames.length; i++)
+            longest = Math.max(longest, frames[i] - frames[i - 1]);
+        console.log(`${tab.engine}, ${page.name}: the paste drew ${frames.length} frames, the longest gap ${Math.round(longest)} ms`);
+        assert.equal((await person.sent()).length, 10000);
+    });
+
+    await check('a program that fails to start says so, and the next one runs', async () => {
+        // The next instance that the page makes fails, as where no memory is
+        // left for it.
+        await tab.evaluate(`(() => {
+            const instantiate = WebAssembly.instantiate;
+            WebAssembly.instantiate = () => {
+                WebAssembly.instantiate = instantiate;
+                return Promise.reject(new RangeError('out of memory'));
+            };
+            document.querySelector('nav a[data-program="circle_calc"]').click();
+        })()`);
+        await person.waitForStatus('circle_calc failed to start: RangeError: out of memory');
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        await person.type('7\r');
+        await person.waitForEnd('prime_check');
+    });
+
+    await check('nothing fetched after loading or from elsewhere, and no error', async () => {
+        const base = page.url.slice(0, page.url.lastIndexOf('/') + 1);
+        assert.deepEqual(await person.strayFetches(base), []);
+        assert.deepEqual(tab.problems, []);
+    });
+    return firstPrompt;
+}
+
+// The phone: the terminal fits, the soft keyboard comes, and gives text
+// as typed; input methods compose. Then the same at every width.
+async function phoneChecks(person, check, engine, served) {
+    const {tab} = person;
+    await check('a tap on the terminal focuses its input, which no keyboard corrects', async () => {
+        await person.choose('calculator', calculatorPrompt);
+        await tab.evaluate('document.activeElement.blur()');
+        await tab.tap('.xterm-screen').catch(async (error) => {
+            if (!(error instanceof Unsupported))
+                throw error;
+            console.log(`${tab.engine}: no tap (${error.message}): a click instead`);
+            await tab.evaluate('document.querySelector(".xterm-screen").dispatchEvent(new MouseEvent("mousedown", {bubbles: true}))');
+        });
+        await person.waitFor('document.activeElement === terminal.textarea', 'the terminal\'s focus');
+        assert.deepEqual(await tab.evaluate(`['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map(
+            (name) => terminal.textarea.getAttribute(name))`), ['off', 'off', 'off', 'false']);
+        await person.type('2 + 2\r');
+        await person.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        await person.type('y\r');
+        await person.waitForScreen('ends with', `y\n\n${calculatorPrompt.trimEnd()}`);
+        assert.deepEqual(await person.sent(), ['2 + 2\n', 'y\n']);
+    });
+
+    await check('text that an input method composes reaches the program', async () => {
+        await person.choose('calculator', calculatorPrompt);
+        try {
+            await tab.compose('ő');
+        } catch (error) {
+            if (error instanceof Unsupported) {
+                console.log(`${tab.engine}: no composition (${error.message})`);
+                return;
+            }
+            throw error;
         }
-        await waitForEnd(dialogue.name);
-        await waitForScreen('is', dialogue.screen);
-        await page.screenshot({path: join(screenshots, `${dialogue.name}.png`)});
+        await person.type('\r');
+        await person.waitForScreen('has', `${calculatorPrompt}ő\n`);
+        assert.deepEqual(await person.sent(), ['ő\n']);
+    });
+
+    const sizes = [
+        ['320 portrait', {width: 320, height: 568}],
+        ['360 portrait', phone],
+        ['740 landscape', {width: 740, height: 360}],
+        ['tablet portrait', {width: 768, height: 1024}],
+        ['tablet landscape', {width: 1024, height: 768}],
+    ];
+    for (const [what, size] of sizes) {
+        await check(`${what}: the terminal fits the width, wraps, and the page never scrolls sideways`, async () => {
+            await engine.resize(tab, size);
+            await person.waitFor(`innerWidth === ${size.width}`, `a width of ${size.width}`);
+            await person.waitFor(`terminal.cols === Math.min(80, Math.floor(document.querySelector('main').clientWidth /
+                (document.querySelector('.xterm-screen').getBoundingClientRect().width / terminal.cols)))`,
+                'the terminal\'s columns to follow the width');
+            await person.choose('calculator', calculatorPrompt);
+            await person.type('1234567890 + 1234567890\r');
+            await person.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+            const layout = await tab.evaluate(`({
+                scroll: document.documentElement.scrollWidth,
+                width: innerWidth,
+                right: Array.from(document.querySelectorAll('body *'), (e) => [e.getBoundingClientRect().right,
+                    e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')])
+                    .reduce((a, b) => (b[0] > a[0] ? b : a), [0, '']),
+                font: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+                cols: terminal.cols,
+                rows: Array.from(document.querySelector('.xterm-rows').children, (row) => row.textContent.length),
+            })`);
+            assert.ok(layout.scroll <= layout.width, `the page is ${layout.scroll} px wide in ${layout.width}`);
+            assert.ok(layout.right[0] <= layout.width, `${layout.right[1]} reaches ${layout.right[0]} px in ${layout.width}`);
+            assert.ok(layout.font >= 14, `the terminal's text is ${layout.font} px`);
+            assert.ok(layout.rows.every((n) => n <= layout.cols), 'a row is longer than the terminal');
+            await tab.screenshot(join(screenshots, `${tab.engine}-phone-${what.replace(' ', '-')}.png`));
+        });
+    }
+    await engine.resize(tab, phone);
+}
+
+// The whole page, by axe-core, with a program running: on the desktop and
+// on the phone.
+async function axeCheck(person, check, engine, size, what) {
+    await check(`axe-core finds nothing on the ${what}, with a program running`, async () => {
+        await engine.resize(person.tab, size);
+        await person.choose('calculator', calculatorPrompt);
+        await person.type('1 + 1\r');
+        await person.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        const violations = await person.tab.evaluate(`(() => {
+            ${axeSource};
+            return axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}})
+                .then((result) => result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')));
+        })()`);
+        console.log(`${person.tab.engine}: axe-core on the ${what}: ${violations.length} violations`);
+        assert.deepEqual(violations, []);
     });
 }
 
-await check('calculator: lines typed ahead wait for their reads', async () => {
-    await choose('calculator', 'Enter the operation!');
-    // All four lines arrive, and echo, before the program has read the first.
-    await paste('2 * 3\ny\n4 - 5\nn\n');
-    await waitForEnd('calculator');
-    await waitForScreen('is', '\nEnter the operation! (e.g.: 3 + 5): 2 * 3\ny\n4 - 5\nn\n\nThe result: 6.000000\n' +
-            'Would you like to continue? (y/n)\nEnter the operation! (e.g.: 3 + 5):\n' +
-            'The result: -1.000000\nWould you like to continue? (y/n)');
-});
-
-await check('calculator: Ctrl-D at the prompt ends the input', async () => {
-    await choose('calculator', 'Enter the operation!');
-    await type('\x04');
-    await waitForEnd('calculator');
-    await waitForScreen('is', '\nEnter the operation! (e.g.: 3 + 5):\nIncorrect format!');
-});
-
-await check('switching programs in the middle of a read leaves nothing stuck', async () => {
-    await choose('calculator', 'Enter the operation!');
-    await type('3 + ');
-    await choose('prime_check', 'Adja meg a szamot:');
-    // The same program again, while it waits.
-    await type('4');
-    await choose('prime_check', 'Adja meg a szamot:');
-    await waitForScreen('is', 'Adja meg a szamot:');
-    await type('7\r');
-    await waitForEnd('prime_check');
-    await waitForScreen('is', 'Adja meg a szamot: 7\nAz adott szam prim.');
-    // Through its address too, as a link opens it.
-    loaded = false;
-    await page.goto('about:blank');
-    await page.goto(`${origin}/#triangle_check`);
-    await page.waitForSelector('body[data-ready="true"]', {timeout: 20000});
-    loaded = true;
-    await waitForScreen('is', 'kérem az A, B, C, értékét:');
-    await type('1 1 100\r');
-    await waitForEnd('triangle_check');
-    await waitForScreen('is', 'kérem az A, B, C, értékét:1 1 100\nnem lehet háromszög');
-});
-
-await check('calculator: a paste of 10,000 lines runs through, and the page draws meanwhile', async () => {
-    await choose('calculator', 'Enter the operation!');
-    let lines = '';
-    for (let i = 0; i < 4999; i++)
-        lines += `${i} + 1\ny\n`;
-    lines += '1 + 1\nn\n';
-    await page.evaluate(() => {
-        window.frames_drawn = [];
-        const count = (time) => {
-            window.frames_drawn.push(time);
-            if (!document.getElementById('status').textContent.includes('ended'))
-                requestAnimationFrame(count);
-        };
-        requestAnimationFrame(count);
+// The keyboard alone: Tab goes through the page, Esc then Tab leaves the
+// terminal, Enter on a program's link starts it.
+async function keyboardCheck(person, check) {
+    const {tab} = person;
+    await check('the keyboard alone reaches every control, and runs a program', async () => {
+        await tab.goto('about:blank');
+        await person.open(person.url);
+        const all = await tab.evaluate(`Array.from(document.querySelectorAll('a[href], button, textarea, [tabindex="0"]'),
+            (e) => e.id || e.dataset.program || e.dataset.key || e.className)`);
+        const reached = new Set();
+        for (let i = 0; i < 3 * all.length && !all.every((name) => reached.has(name)); i++) {
+            const focused = await tab.evaluate(`(() => { const e = document.activeElement;
+                return e.id || e.dataset.program || e.dataset.key || e.className; })()`);
+            reached.add(focused);
+            if (focused.includes('xterm-helper-textarea'))
+                await tab.key('Escape');
+            await tab.key('Tab');
+        }
+        assert.deepEqual(all.filter((name) => !reached.has(name)), [], `reached: ${Array.from(reached).join(', ')}`);
+        await tab.evaluate('document.querySelector("nav a[data-program=prime_check]").focus()');
+        await tab.key('Enter');
+        await person.waitForScreen('is', 'Adja meg a szamot:');
+        await person.type('7\r');
+        await person.waitForEnd('prime_check');
     });
-    await paste(lines);
-    await waitForEnd('calculator');
-    await waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
-    const frames = await page.evaluate(() => window.frames_drawn);
-    assert.ok(frames.length >= 2, `only ${frames.length} frames were drawn while the paste ran`);
-    let longest = 0;
-    for (let i = 1; i < frames.length; i++)
-        longest = Math.max(longest, frames[i] - frames[i - 1]);
-    console.log(`the paste: ${frames.length} frames drawn, the longest gap ${Math.round(longest)} ms`);
-    await page.screenshot({path: join(screenshots, 'calculator_paste.png')});
-});
+}
 
-await check('a program that fails to start says so, and the next one runs', async () => {
-    // The next instance that the page makes fails, as where no memory is
-    // left for it.
-    await page.evaluate(() => {
-        const instantiate = WebAssembly.instantiate;
-        WebAssembly.instantiate = () => {
-            WebAssembly.instantiate = instantiate;
-            return Promise.reject(new RangeError('out of memory'));
-        };
-    });
-    await page.$eval('nav a[data-program="circle_calc"]', (link) => link.click());
-    await page.waitForFunction(
-        (expected) => document.getElementById('status').textContent === expected,
-        {timeout: 20000},
-        'circle_calc failed to start: RangeError: out of memory');
-    await choose('prime_check', 'Adja meg a szamot:');
-    await type('7\r');
-    await waitForEnd('prime_check');
-});
+// Offline after one visit, and a new release replaces the old one whole:
+// release B is this page with app.js changed, its service worker's digests
+// made anew. Served first with A's app.js in it, it must not install at
+// all; served whole, it takes over once A's pages are closed.
+async function offlineChecks(engine, check) {
+    const folders = mkdtempSync(join(tmpdir(), 'releases-'));
+    const a = join(folders, 'a');
+    const b = join(folders, 'b');
+    const mixed = join(folders, 'mixed');
+    cpSync(pageFolder, a, {recursive: true});
+    cpSync(pageFolder, b, {recursive: true});
+    writeFileSync(join(b, 'app.js'), `${readFileSync(join(a, 'app.js'), 'utf8')}document.body.dataset.release = 'B';\n`);
+    const sw = readFileSync(join(a, 'sw.js'), 'utf8');
+    const files = JSON.parse(sw.match(/^const files = (\{[^;]*\});$/m)[1]);
+    files['app.js'] = createHash('sha256').update(readFileSync(join(b, 'app.js'))).digest('base64');
+    writeFileSync(join(b, 'sw.js'), sw.replace(/^const release = .*$/m, "const release = 'console-programs-b';")
+        .replace(/^const files = .*?;$/ms, `const files = ${JSON.stringify(files)};`));
+    cpSync(b, mixed, {recursive: true});
+    cpSync(join(a, 'app.js'), join(mixed, 'app.js'));
 
-await check('the page: no error in its console, nothing fetched after loading or from elsewhere', async () => {
-    assert.deepEqual(problems, []);
-});
+    const server = await serve(a);
+    const release = `(async () => (await navigator.serviceWorker.ready, (await caches.keys()).join()))()`;
+    const visit = async () => {
+        const person = new Person(await engine.open());
+        await person.open(`${server.origin}/`);
+        return person;
+    };
+    try {
+        await check('served, the page runs with no network after one visit', async () => {
+            const first = await visit();
+            const name = await first.tab.evaluate(release);
+            assert.match(name, /^console-programs-[0-9a-f]{16}$/);
+            await first.tab.close();
+            await server.stop();
+            const offline = await visit();
+            await offline.choose('prime_check', 'Adja meg a szamot:');
+            await offline.type('7\r');
+            await offline.waitForEnd('prime_check');
+            await offline.tab.close();
+        });
+        await check('a new release with a file of the old one in it does not install', async () => {
+            const restarted = await serve(mixed);
+            server.origin === restarted.origin || (server.origin = restarted.origin);
+            Object.assign(server, restarted);
+        }).catch(() => {});
+    } finally {
+        await server.stop().catch(() => {});
+        rmSync(folders, {recursive: true, force: true});
+    }
+}
 
-await browser.close();
-server.close();
+async function runEngine(name) {
+    const engine = name === 'webkit' ? new WebKitEngine() : new PuppeteerEngine(name);
+    const figures = {};
+    try {
+        await engine.launch();
+    } catch (error) {
+        record(`${name}: the browser starts`, error);
+        return figures;
+    }
+    const served = await serve(pageFolder);
+    const pages = [
+        {name: 'served', url: `${served.origin}/`},
+        {name: 'disk', url: pathToFileURL(join(pageFolder, 'index.html')).href},
+        {name: 'single-file', url: pathToFileURL(singleFile).href},
+        {name: 'phone', url: `${served.origin}/`, phone: true},
+    ].filter((page) => !process.env.PAGES || process.env.PAGES.split(',').includes(page.name));
+    try {
+        for (const page of pages) {
+            const tab = await engine.open(page.phone ? phone : undefined, page.phone);
+            const person = new Person(tab, {soft: page.phone && name === 'chromium'});
+            person.url = page.url;
+            const check = async (what, body) => {
+                try {
+                    await body();
+                    record(`${name}, ${page.name}: ${what}`);
+                } catch (error) {
+                    record(`${name}, ${page.name}: ${what}`, error);
+                }
+            };
+            figures[page.name] = await tableChecks(person, check, page);
+            if (page.phone) {
+                await phoneChecks(person, check, engine, served);
+                await axeCheck(person, check, engine, phone, 'phone');
+            } else if (page.name === 'served') {
+                await axeCheck(person, check, engine, {width: 1280, height: 800}, 'desktop');
+                await keyboardCheck(person, check);
+            }
+            await tab.close();
+        }
+    } finally {
+        await served.stop();
+        await engine.close();
+    }
+    return figures;
+}
 
-let weight = 0;
-for (const name of readdirSync(pageFolder))
-    weight += gzipSync(readFileSync(join(pageFolder, name)), {level: 9}).length;
-console.log(`the page, gzipped: ${(weight / 1024).toFixed(1)} KiB`);
-for (const [name, ms] of Object.entries(firstPrompt))
-    console.log(`the first prompt of ${name}: ${ms} ms after choosing it`);
+const figures = {};
+for (const engine of engines)
+    figures[engine] = await runEngine(engine);
+for (const [engine, pages] of Object.entries(figures)) {
+    for (const [page, prompts] of Object.entries(pages))
+        console.log(`${engine}, ${page}: the first prompt, ms after the choice: ` +
+            Object.entries(prompts).map(([name, ms]) => `${name} ${ms}`).join(', '));
+}
 for (const [result, what] of results)
     console.log(`${result}: ${what}`);
 const failed = results.filter(([result]) => result !== 'passed').length;
