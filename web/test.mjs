@@ -23,7 +23,7 @@
 // of each program to its first prompt (a figure, not a check).
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {createHash} from 'node:crypto';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
@@ -79,6 +79,10 @@ const types = {
 async function serve(folder) {
     const served = {folder};
     const server = createServer((request, response) => {
+        if (served.offline) {
+            request.socket.destroy();
+            return;
+        }
         const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
         if (!/^[\w.-]+$/.test(name) || !readdirSync(served.folder).includes(name)) {
             response.writeHead(404).end();
@@ -184,7 +188,17 @@ class PuppeteerTab {
 
     async tap(selector) {
         const box = await (await this.page.$(selector)).boundingBox();
-        await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+        try {
+            await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+        } catch (error) {
+            if (this.engine !== 'firefox')
+                throw error;
+            throw new Unsupported(`Firefox's driver cannot touch a desktop build's page (${error.message.split('\n')[0]})`);
+        }
+    }
+
+    async click(selector) {
+        await this.page.click(selector);
     }
 
     async screenshot(path) {
@@ -226,6 +240,7 @@ class PuppeteerEngine {
 
     async resize(tab, size) {
         await tab.page.setViewport({...size, isMobile: tab.touch, hasTouch: tab.touch, deviceScaleFactor: tab.touch ? 2 : 1});
+        return size.width;
     }
 
     async close() {
@@ -234,12 +249,15 @@ class PuppeteerEngine {
 }
 
 // WebKit's driver has one window, whose size is the outer window's: the
-// page's size is set by the difference. It reports neither the console nor
-// requests: the checks of those read the page's own resource timing here.
+// page's size is set by the difference. MiniBrowser's window is never
+// narrower than its toolbar (447 px here): a phone's page is as narrow as
+// it goes, and the widths below are Chromium's and Firefox's to check. The
+// driver reports neither the console nor requests: the checks of those
+// read the page's own resource timing here.
 class WebKitTab {
-    constructor(engine) {
-        this.engine = engine;
-        this.driver = engine.driver;
+    constructor(driver) {
+        this.engine = 'webkit';
+        this.driver = driver;
         this.problems = [];
     }
 
@@ -277,11 +295,18 @@ class WebKitTab {
         throw new Unsupported('WebKitWebDriver has no touch screen');
     }
 
+    async click(selector) {
+        await (await this.driver.findElement({css: selector})).click();
+    }
+
     async screenshot(path) {
         writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
     }
 
-    async close() {}
+    // Its one window leaves the page.
+    async close() {
+        await this.driver.get('about:blank');
+    }
 }
 
 class WebKitEngine {
@@ -292,9 +317,11 @@ class WebKitEngine {
             throw new Error('WebKit needs a display: run the test under xvfb-run -a');
         const port = 4444 + Math.floor(Math.random() * 1000);
         this.process = spawn('WebKitWebDriver', [`--port=${port}`], {stdio: 'ignore'});
+        // Debian's is in /usr/lib/ARCH/webkit2gtk-4.1 (or 4.0, or webkitgtk-6.0).
         const binary = process.env.MINIBROWSER ||
-            readdirSync('/usr/lib', {recursive: true}).map((path) => join('/usr/lib', path))
-                .find((path) => /webkit2gtk-[\d.]+\/MiniBrowser$/.test(path));
+            readdirSync('/usr/lib').flatMap((arch) => ['webkit2gtk-4.1', 'webkit2gtk-4.0', 'webkitgtk-6.0']
+                .map((folder) => join('/usr/lib', arch, folder, 'MiniBrowser')))
+                .find((path) => existsSync(path));
         for (let attempt = 0; ; attempt++) {
             try {
                 this.driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
@@ -311,14 +338,23 @@ class WebKitEngine {
         const outer = await this.driver.manage().window().getRect();
         const inner = await this.driver.executeScript('return [innerWidth, innerHeight]');
         this.frame = {width: outer.width - inner[0], height: outer.height - inner[1]};
+        await this.driver.manage().window().setRect({width: 100, height: outer.height});
+        this.narrowest = (await this.driver.executeScript('return innerWidth'));
     }
 
     async open(size = {width: 1280, height: 800}) {
-        await this.resize(null, size);
-        return new WebKitTab(this);
+        await this.setWindow({width: Math.max(size.width, this.narrowest), height: size.height});
+        return new WebKitTab(this.driver);
     }
 
+    // Returns the width that the page has, which may be more than asked.
     async resize(tab, size) {
+        const width = Math.max(size.width, this.narrowest);
+        await this.setWindow({width, height: size.height});
+        return width;
+    }
+
+    async setWindow(size) {
         await this.driver.manage().window().setRect({width: size.width + this.frame.width, height: size.height + this.frame.height});
     }
 
@@ -550,7 +586,7 @@ async function tableChecks(person, check, page) {
             const width = await cols();
             const value = (v) => (typeof v === 'function' ? v(width) : v);
             await person.type(value(row.keys));
-            await person.waitForScreen('is', `\n${calculatorPrompt}${value(row.shows)}`);
+            await person.waitForScreen('is', `\n${calculatorPrompt}${value(row.shows)}`.trimEnd());
             await person.type('\r');
             assert.deepEqual(await person.sent(), [value(row.sent)]);
         });
@@ -706,7 +742,7 @@ async function phoneChecks(person, check, engine, served) {
             if (!(error instanceof Unsupported))
                 throw error;
             console.log(`${tab.engine}: no tap (${error.message}): a click instead`);
-            await tab.evaluate('document.querySelector(".xterm-screen").dispatchEvent(new MouseEvent("mousedown", {bubbles: true}))');
+            await tab.click('.xterm-screen');
         });
         await person.waitFor('document.activeElement === terminal.textarea', 'the terminal\'s focus');
         assert.deepEqual(await tab.evaluate(`['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map(
@@ -720,15 +756,7 @@ async function phoneChecks(person, check, engine, served) {
 
     await check('text that an input method composes reaches the program', async () => {
         await person.choose('calculator', calculatorPrompt);
-        try {
-            await tab.compose('ő');
-        } catch (error) {
-            if (error instanceof Unsupported) {
-                console.log(`${tab.engine}: no composition (${error.message})`);
-                return;
-            }
-            throw error;
-        }
+        await tab.compose('ő');
         await person.type('\r');
         await person.waitForScreen('has', `${calculatorPrompt}ő\n`);
         assert.deepEqual(await person.sent(), ['ő\n']);
@@ -742,8 +770,11 @@ async function phoneChecks(person, check, engine, served) {
         ['tablet landscape', {width: 1024, height: 768}],
     ];
     for (const [what, size] of sizes) {
+        if ((await engine.resize(tab, size)) !== size.width) {
+            console.log(`${tab.engine}: not at ${what}: MiniBrowser's window is never narrower than ${engine.narrowest} px`);
+            continue;
+        }
         await check(`${what}: the terminal fits the width, wraps, and the page never scrolls sideways`, async () => {
-            await engine.resize(tab, size);
             await person.waitFor(`innerWidth === ${size.width}`, `a width of ${size.width}`);
             await person.waitFor(`terminal.cols === Math.min(80, Math.floor(document.querySelector('main').clientWidth /
                 (document.querySelector('.xterm-screen').getBoundingClientRect().width / terminal.cols)))`,
@@ -817,54 +848,116 @@ async function keyboardCheck(person, check) {
 }
 
 // Offline after one visit, and a new release replaces the old one whole:
-// release B is this page with app.js changed, its service worker's digests
-// made anew. Served first with A's app.js in it, it must not install at
-// all; served whole, it takes over once A's pages are closed.
+// release B is this page with app.js changed, and its service worker's
+// digests made anew. Served first with A's app.js in it, B must not
+// install at all; served whole, it takes over once A's pages are closed.
+// No network is the server resetting every connection.
 async function offlineChecks(engine, check) {
     const folders = mkdtempSync(join(tmpdir(), 'releases-'));
-    const a = join(folders, 'a');
-    const b = join(folders, 'b');
-    const mixed = join(folders, 'mixed');
+    const [a, b, mixed] = ['a', 'b', 'mixed'].map((name) => join(folders, name));
     cpSync(pageFolder, a, {recursive: true});
     cpSync(pageFolder, b, {recursive: true});
     writeFileSync(join(b, 'app.js'), `${readFileSync(join(a, 'app.js'), 'utf8')}document.body.dataset.release = 'B';\n`);
-    const sw = readFileSync(join(a, 'sw.js'), 'utf8');
-    const files = JSON.parse(sw.match(/^const files = (\{[^;]*\});$/m)[1]);
+    const worker = readFileSync(join(a, 'sw.js'), 'utf8');
+    const files = JSON.parse(worker.match(/^const files = (\{[^;]*\});$/m)[1]);
     files['app.js'] = createHash('sha256').update(readFileSync(join(b, 'app.js'))).digest('base64');
-    writeFileSync(join(b, 'sw.js'), sw.replace(/^const release = .*$/m, "const release = 'console-programs-b';")
-        .replace(/^const files = .*?;$/ms, `const files = ${JSON.stringify(files)};`));
+    writeFileSync(join(b, 'sw.js'), worker.replace(/^const release = .*$/m, "const release = 'console-programs-b';")
+        .replace(/^const files = \{[^;]*\};$/m, `const files = ${JSON.stringify(files)};`));
     cpSync(b, mixed, {recursive: true});
     cpSync(join(a, 'app.js'), join(mixed, 'app.js'));
 
-    const server = await serve(a);
-    const release = `(async () => (await navigator.serviceWorker.ready, (await caches.keys()).join()))()`;
+    const host = await serve(a);
     const visit = async () => {
         const person = new Person(await engine.open());
-        await person.open(`${server.origin}/`);
+        await person.open(`${host.origin}/`);
         return person;
     };
+    const caches = '(async () => (await navigator.serviceWorker.ready, (await caches.keys()).join()))()';
+    const release = 'document.body.dataset.release || "A"';
+    const runs = async (person) => {
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        await person.type('7\r');
+        await person.waitForEnd('prime_check');
+    };
+    // The state of the registration once an update has been looked for and
+    // installed, or failed to.
+    const updated = `(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        for (let i = 0; i < 400 && registration.installing !== null; i++)
+            await new Promise((done) => setTimeout(done, 25));
+        return registration.waiting === null ? 'none waiting' : 'one waiting';
+    })()`;
     try {
+        let nameOfA = null;
         await check('served, the page runs with no network after one visit', async () => {
             const first = await visit();
-            const name = await first.tab.evaluate(release);
-            assert.match(name, /^console-programs-[0-9a-f]{16}$/);
+            if (!(await first.tab.evaluate("'serviceWorker' in navigator")))
+                throw new Unsupported('this browser has no service workers here');
+            nameOfA = await first.tab.evaluate(caches);
+            assert.match(nameOfA, /^console-programs-[0-9a-f]{16}$/);
             await first.tab.close();
-            await server.stop();
+            host.offline = true;
             const offline = await visit();
-            await offline.choose('prime_check', 'Adja meg a szamot:');
-            await offline.type('7\r');
-            await offline.waitForEnd('prime_check');
+            await runs(offline);
             await offline.tab.close();
         });
-        await check('a new release with a file of the old one in it does not install', async () => {
-            const restarted = await serve(mixed);
-            server.origin === restarted.origin || (server.origin = restarted.origin);
-            Object.assign(server, restarted);
-        }).catch(() => {});
+        if (nameOfA === null)
+            return;
+        await check('a new release with a file of the old one in it does not install, and the old one runs', async () => {
+            host.offline = false;
+            host.folder = mixed;
+            const person = await visit();
+            assert.equal(await person.tab.evaluate(updated), 'none waiting');
+            assert.equal(await person.tab.evaluate(caches), nameOfA);
+            await person.tab.close();
+            host.offline = true;
+            const offline = await visit();
+            assert.equal(await offline.tab.evaluate(release), 'A');
+            await runs(offline);
+            await offline.tab.close();
+        });
+        await check('a new release takes over whole once the old one\'s pages are closed, and runs offline', async () => {
+            host.offline = false;
+            host.folder = b;
+            const old = await visit();
+            assert.equal(await old.tab.evaluate(release), 'A');
+            assert.equal(await old.tab.evaluate(updated), 'one waiting');
+            await old.tab.close();
+            host.offline = true;
+            let person = null;
+            for (let attempt = 0; attempt < 20; attempt++) {
+                person = await visit();
+                if ((await person.tab.evaluate(release)) === 'B')
+                    break;
+                await person.tab.close();
+                person = null;
+                await sleep(250);
+            }
+            assert.ok(person !== null, 'release B never took over');
+            assert.equal(await person.tab.evaluate(caches), 'console-programs-b');
+            await runs(person);
+            await person.tab.close();
+        });
     } finally {
-        await server.stop().catch(() => {});
+        await host.stop();
         rmSync(folders, {recursive: true, force: true});
     }
+}
+
+// A check that a driver cannot do is said to be so, and neither passes nor fails.
+function checker(where) {
+    return async (what, body) => {
+        try {
+            await body();
+            record(`${where}: ${what}`);
+        } catch (error) {
+            if (error instanceof Unsupported)
+                results.push(['not run', `${where}: ${what} (${error.message})`]);
+            else
+                record(`${where}: ${what}`, error);
+        }
+    };
 }
 
 async function runEngine(name) {
@@ -886,16 +979,9 @@ async function runEngine(name) {
     try {
         for (const page of pages) {
             const tab = await engine.open(page.phone ? phone : undefined, page.phone);
-            const person = new Person(tab, {soft: page.phone && name === 'chromium'});
+            const person = new Person(tab, {soft: page.phone && name !== 'webkit'});
             person.url = page.url;
-            const check = async (what, body) => {
-                try {
-                    await body();
-                    record(`${name}, ${page.name}: ${what}`);
-                } catch (error) {
-                    record(`${name}, ${page.name}: ${what}`, error);
-                }
-            };
+            const check = checker(`${name}, ${page.name}`);
             figures[page.name] = await tableChecks(person, check, page);
             if (page.phone) {
                 await phoneChecks(person, check, engine, served);
@@ -906,6 +992,8 @@ async function runEngine(name) {
             }
             await tab.close();
         }
+        if (pages.some((page) => page.name === 'served'))
+            await offlineChecks(engine, checker(`${name}, served`));
     } finally {
         await served.stop();
         await engine.close();
@@ -923,6 +1011,7 @@ for (const [engine, pages] of Object.entries(figures)) {
 }
 for (const [result, what] of results)
     console.log(`${result}: ${what}`);
-const failed = results.filter(([result]) => result !== 'passed').length;
-console.log(`${results.length - failed} passed, ${failed} failed`);
+const count = (kind) => results.filter(([result]) => result === kind).length;
+const failed = count('FAILED');
+console.log(`${count('passed')} passed, ${failed} failed, ${count('not run')} not run where a driver cannot`);
 process.exit(failed === 0 ? 0 : 1);
