@@ -36,7 +36,8 @@ needs_cross="$needs_test googletest $compilers_linux s390x-linux-gnu-g++:g++-s39
     qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user"
 needs_windows="$needs_test googletest unzip:unzip $compilers_windows wine:wine wine64"
 needs_wasm="$needs_test em++:emscripten node:nodejs"
-needs_web="$needs_page chromium:chromium"
+needs_web="$needs_page chromium:chromium firefox-esr:firefox-esr WebKitWebDriver:webkit2gtk-driver
+    xvfb-run:xvfb xauth:xauth"
 needs_debian13="git:git debootstrap:debootstrap"
 needs_release="git:git $needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip
     $compilers_linux $compilers_windows $needs_page"

@@ -1,6 +1,7 @@
 // The page, driven in the three browser engines as people use it, and
 // checked against what each should see:
-//   node test.mjs PAGE_FOLDER SINGLE_FILE SCREENSHOT_FOLDER
+//   node test.mjs SCREENSHOT_FOLDER PAGE...
+// where each PAGE is the page's folder, or the single file (a .html file).
 // ENGINES picks some of chromium, firefox and webkit, and PAGES some of
 // served, disk, single-file and phone (all, by default).
 // Chromium (CHROMIUM, or /usr/bin/chromium) and Firefox (FIREFOX, or
@@ -8,13 +9,13 @@
 // selenium-webdriver through WebKitWebDriver and its MiniBrowser
 // (MINIBROWSER), which needs a display: run the test under xvfb-run.
 //
-// In each engine, every check of the table below runs on four pages: the
-// folder served on 127.0.0.1 by this test, the folder's index.html opened
-// from the disk, the single file opened from the disk, and the served page
-// on a phone's viewport, typed on as a soft keyboard does. Then, in each
-// engine: axe-core on a desktop and a phone with a program running, the
-// keyboard alone, the widths from 320 CSS px up, and the service worker
-// (offline after one visit; a new release replaces the old one whole).
+// In each engine, every check of the table below runs on each page: a
+// folder served on 127.0.0.1 by this test, its index.html opened from the
+// disk, and served on a phone's viewport, typed on as a soft keyboard does;
+// the single file opened from the disk. Then, in each engine: axe-core on a
+// desktop and a phone with a program running, the keyboard alone, the
+// widths from 320 CSS px up, and the service worker (offline after one
+// visit; a new release replaces the old one whole).
 //
 // The terminal's text is read from the page's DOM, the rows that the
 // terminal wrapped joined again, and compared exactly (less the blanks at
@@ -37,9 +38,11 @@ const require = createRequire(import.meta.url);
 const {Builder, Key} = require('selenium-webdriver');
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-const [pageFolder, singleFile, screenshots] = process.argv.slice(2).map((path) => path && resolve(path));
-if (!screenshots) {
-    console.error('usage: node test.mjs PAGE_FOLDER SINGLE_FILE SCREENSHOT_FOLDER');
+const [screenshots, ...given] = process.argv.slice(2).map((path) => resolve(path));
+const pageFolder = given.find((path) => !path.endsWith('.html'));
+const singleFile = given.find((path) => path.endsWith('.html'));
+if (given.length === 0 || given.length > 2 || given.length === 2 && !(pageFolder && singleFile)) {
+    console.error('usage: node test.mjs SCREENSHOT_FOLDER PAGE...\n(the page\'s folder, the single file, or both)');
     process.exit(2);
 }
 mkdirSync(screenshots, {recursive: true});
@@ -56,10 +59,13 @@ function record(what, error) {
         console.error(`FAILED ${what}\n${error.stack || error.message}\n`);
 }
 const gzipped = (path) => gzipSync(readFileSync(path), {level: 9}).length;
-const weight = readdirSync(pageFolder).reduce((sum, name) => sum + gzipped(join(pageFolder, name)), 0);
-const singleWeight = gzipped(singleFile);
-console.log(`the page, gzipped: ${(weight / 1024).toFixed(1)} KiB; the single file: ${(singleWeight / 1024).toFixed(1)} KiB`);
-for (const [what, bytes] of [['the page', weight], ['the single file', singleWeight]]) {
+const weights = [];
+if (pageFolder)
+    weights.push(['the page', readdirSync(pageFolder).reduce((sum, name) => sum + gzipped(join(pageFolder, name)), 0)]);
+if (singleFile)
+    weights.push(['the single file', gzipped(singleFile)]);
+for (const [what, bytes] of weights) {
+    console.log(`${what}, gzipped: ${(bytes / 1024).toFixed(1)} KiB`);
     let error = null;
     if (bytes > budget)
         error = new Error(`${what} weighs ${bytes} bytes gzipped, over the budget of ${budget}`);
@@ -186,6 +192,17 @@ class PuppeteerTab {
         await session.detach();
     }
 
+    // What keeps the page from being installed as an app, by Chromium's
+    // own judgement.
+    async installabilityErrors() {
+        if (this.engine !== 'chromium')
+            throw new Unsupported('only Chromium\'s driver tells whether a page can be installed');
+        const session = await this.page.createCDPSession();
+        const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+        await session.detach();
+        return installabilityErrors.map((error) => error.errorId);
+    }
+
     async tap(selector) {
         const box = await (await this.page.$(selector)).boundingBox();
         try {
@@ -193,7 +210,7 @@ class PuppeteerTab {
         } catch (error) {
             if (this.engine !== 'firefox')
                 throw error;
-            throw new Unsupported(`Firefox's driver cannot touch a desktop build's page (${error.message.split('\n')[0]})`);
+            throw new Unsupported(`Firefox's driver cannot touch a desktop build's page (${error.message.split(' [')[0]})`);
         }
     }
 
@@ -293,6 +310,10 @@ class WebKitTab {
 
     async tap() {
         throw new Unsupported('WebKitWebDriver has no touch screen');
+    }
+
+    async installabilityErrors() {
+        throw new Unsupported('only Chromium\'s driver tells whether a page can be installed');
     }
 
     async click(selector) {
@@ -733,7 +754,7 @@ async function tableChecks(person, check, page) {
 
 // The phone: the terminal fits, the soft keyboard comes, and gives text
 // as typed; input methods compose. Then the same at every width.
-async function phoneChecks(person, check, engine, served) {
+async function phoneChecks(person, check, engine) {
     const {tab} = person;
     await check('a tap on the terminal focuses its input, which no keyboard corrects', async () => {
         await person.choose('calculator', calculatorPrompt);
@@ -904,6 +925,28 @@ async function offlineChecks(engine, check) {
         });
         if (nameOfA === null)
             return;
+        await check('served, the page is an app to install: its manifest and icons', async () => {
+            const person = await visit();
+            const icons = await person.tab.evaluate(`(async () => {
+                const link = document.querySelector('link[rel="manifest"]');
+                const manifest = await (await fetch(link.href)).json();
+                return Promise.all(manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) =>
+                    new Promise((done) => {
+                        const image = new Image();
+                        image.onload = () => done(\`\${icon.sizes} \${image.naturalWidth}x\${image.naturalHeight}\`);
+                        image.onerror = () => done(\`\${icon.sizes} missing\`);
+                        image.src = new URL(icon.src, link.href);
+                    })));
+            })()`);
+            assert.deepEqual(icons, ['192x192 192x192', '512x512 512x512']);
+            const errors = await person.tab.installabilityErrors().catch((error) => {
+                if (error instanceof Unsupported)
+                    return [];
+                throw error;
+            });
+            assert.deepEqual(errors, []);
+            await person.tab.close();
+        });
         await check('a new release with a file of the old one in it does not install, and the old one runs', async () => {
             host.offline = false;
             host.folder = mixed;
@@ -926,7 +969,7 @@ async function offlineChecks(engine, check) {
             await old.tab.close();
             host.offline = true;
             let person = null;
-            for (let attempt = 0; attempt < 20; attempt++) {
+            for (let attempt = 0; attempt < 40; attempt++) {
                 person = await visit();
                 if ((await person.tab.evaluate(release)) === 'B')
                     break;
@@ -969,13 +1012,14 @@ async function runEngine(name) {
         record(`${name}: the browser starts`, error);
         return figures;
     }
-    const served = await serve(pageFolder);
+    // Without the folder, the single file is also the phone's page.
+    const served = pageFolder ? await serve(pageFolder) : null;
     const pages = [
-        {name: 'served', url: `${served.origin}/`},
-        {name: 'disk', url: pathToFileURL(join(pageFolder, 'index.html')).href},
-        {name: 'single-file', url: pathToFileURL(singleFile).href},
-        {name: 'phone', url: `${served.origin}/`, phone: true},
-    ].filter((page) => !process.env.PAGES || process.env.PAGES.split(',').includes(page.name));
+        pageFolder && {name: 'served', url: `${served.origin}/`},
+        pageFolder && {name: 'disk', url: pathToFileURL(join(pageFolder, 'index.html')).href},
+        singleFile && {name: 'single-file', url: pathToFileURL(singleFile).href},
+        {name: 'phone', url: pageFolder ? `${served.origin}/` : pathToFileURL(singleFile).href, phone: true},
+    ].filter((page) => page && (!process.env.PAGES || process.env.PAGES.split(',').includes(page.name)));
     try {
         for (const page of pages) {
             const tab = await engine.open(page.phone ? phone : undefined, page.phone);
@@ -984,7 +1028,7 @@ async function runEngine(name) {
             const check = checker(`${name}, ${page.name}`);
             figures[page.name] = await tableChecks(person, check, page);
             if (page.phone) {
-                await phoneChecks(person, check, engine, served);
+                await phoneChecks(person, check, engine);
                 await axeCheck(person, check, engine, phone, 'phone');
             } else if (page.name === 'served') {
                 await axeCheck(person, check, engine, {width: 1280, height: 800}, 'desktop');
@@ -995,7 +1039,7 @@ async function runEngine(name) {
         if (pages.some((page) => page.name === 'served'))
             await offlineChecks(engine, checker(`${name}, served`));
     } finally {
-        await served.stop();
+        await served?.stop();
         await engine.close();
     }
     return figures;
