@@ -661,7 +661,7 @@ async function tableChecks(person, check, page) {
         await person.waitForScreen('is', `\n${calculatorPrompt.trimEnd()}\nIncorrect format!`);
     });
 
-    await check('the Ctrl-D and Ctrl-C controls, each named, do as the keys do', async () => {
+    await check('the Ctrl-D and Ctrl-C controls, each named, do as the keys do, and leave the focus in the terminal', async () => {
         const names = await tab.evaluate(`Array.from(document.querySelectorAll('#keys button'), (b) =>
             [b.textContent, b.getBoundingClientRect().width > 0])`);
         assert.deepEqual(names, [['Ctrl-D: end of input', true], ['Ctrl-C: interrupt', true]]);
@@ -669,15 +669,16 @@ async function tableChecks(person, check, page) {
         await person.type('5');
         // As on a console: the first Ctrl-D hands over the 5, the second
         // ends the input, where the program looks for more of the number.
-        await tab.evaluate('document.querySelector("#keys button[data-key=d]").click()');
-        await tab.evaluate('document.querySelector("#keys button[data-key=d]").click()');
+        await tab.click('#keys button[data-key=d]');
+        await tab.click('#keys button[data-key=d]');
         await person.waitForEnd('circle_calc');
         await person.waitForScreen('is', 'Kerem az inputot (r): 5kerulet = 31.415930\nterulet = 78.539825');
         assert.deepEqual(await person.sent(), ['5', '']);
         await person.choose('prime_check', 'Adja meg a szamot:');
-        await tab.evaluate('document.querySelector("#keys button[data-key=c]").click()');
+        await tab.click('#keys button[data-key=c]');
         await person.waitForStatus('prime_check was interrupted');
         await person.waitForScreen('is', 'Adja meg a szamot: ^C');
+        assert.ok(await tab.evaluate('document.activeElement === terminal.textarea'), 'the focus left the terminal');
     });
 
     await check('switching programs in the middle of a read leaves nothing stuck', async () => {
