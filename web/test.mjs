@@ -248,7 +248,13 @@ class PuppeteerEngine {
     // A tab of the desktop's size, or of a phone's, touched where the
     // engine's driver can emulate a touch screen (Chromium's).
     async open(size = {width: 1280, height: 800}, touch = false) {
-        const page = await this.browser.newPage();
+        // Chromium's driver may lose its session to a service worker that
+        // has just gone (a release replaced): a new tab is then asked again.
+        const page = await this.browser.newPage().catch((error) => {
+            if (!/Session with given id not found/.test(error.message))
+                throw error;
+            return this.browser.newPage();
+        });
         await page.setViewport({...size, isMobile: touch, hasTouch: touch, deviceScaleFactor: touch ? 2 : 1});
         const tab = new PuppeteerTab(this.browser, page, this.engine);
         tab.touch = touch;
@@ -750,6 +756,21 @@ async function tableChecks(person, check, page) {
         assert.deepEqual(await person.strayFetches(base), []);
         assert.deepEqual(tab.problems, []);
     });
+
+    // (Last of the table: the browser may report the script that it refused.)
+    await check('the Content-Security-Policy allows no inline script but the page\'s own, and no eval', async () => {
+        const policy = await tab.evaluate('document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\').content');
+        const scripts = policy.split(';').find((directive) => directive.trim().startsWith('script-src'));
+        assert.doesNotMatch(scripts, /'unsafe-inline'|'unsafe-eval'/);
+        const ran = await tab.evaluate(`new Promise((done) => {
+            window.injected = 'no';
+            const script = document.createElement('script');
+            script.textContent = 'window.injected = "yes"';
+            document.body.append(script);
+            setTimeout(() => done(window.injected), 100);
+        })`);
+        assert.equal(ran, 'no', 'an inline script ran');
+    });
     return firstPrompt;
 }
 
@@ -964,24 +985,27 @@ async function offlineChecks(engine, check) {
         await check('a new release takes over whole once the old one\'s pages are closed, and runs offline', async () => {
             host.offline = false;
             host.folder = b;
-            const old = await visit();
-            assert.equal(await old.tab.evaluate(release), 'A');
-            assert.equal(await old.tab.evaluate(updated), 'one waiting');
-            await old.tab.close();
-            host.offline = true;
+            // A visit finds B, which installs, and takes over when that
+            // page is closed (or at once, where the browser saw none open).
             let person = null;
-            for (let attempt = 0; attempt < 40; attempt++) {
-                person = await visit();
-                if ((await person.tab.evaluate(release)) === 'B')
-                    break;
-                await person.tab.close();
-                person = null;
-                await sleep(250);
+            for (let attempt = 0; attempt < 40 && person === null; attempt++) {
+                const visitor = await visit();
+                if ((await visitor.tab.evaluate(release)) === 'B') {
+                    person = visitor;
+                } else {
+                    await visitor.tab.evaluate(updated);
+                    await visitor.tab.close();
+                    await sleep(250);
+                }
             }
             assert.ok(person !== null, 'release B never took over');
             assert.equal(await person.tab.evaluate(caches), 'console-programs-b');
-            await runs(person);
             await person.tab.close();
+            host.offline = true;
+            const offline = await visit();
+            assert.equal(await offline.tab.evaluate(release), 'B');
+            await runs(offline);
+            await offline.tab.close();
         });
     } finally {
         await host.stop();
