@@ -839,6 +839,15 @@ async function phoneChecks(person, check, engine) {
             assert.ok(layout.right[0] <= layout.width, `${layout.right[1]} reaches ${layout.right[0]} px in ${layout.width}`);
             assert.ok(layout.font >= 14, `the terminal's text is ${layout.font} px`);
             assert.ok(layout.rows.every((n) => n <= layout.cols), 'a row is longer than the terminal');
+            // At the top of the page, the keys that a soft keyboard lacks are in sight.
+            const keys = await tab.evaluate(`(() => {
+                scrollTo(0, 0);
+                return Array.from(document.querySelectorAll('#keys button'), (button) => {
+                    const box = button.getBoundingClientRect();
+                    return box.top >= 0 && box.bottom <= innerHeight;
+                });
+            })()`);
+            assert.deepEqual(keys, [true, true], 'the Ctrl-D and Ctrl-C buttons are out of sight');
             await tab.screenshot(join(screenshots, `${tab.engine}-phone-${what.replace(' ', '-')}.png`));
         });
     }
