@@ -242,19 +242,19 @@ class PuppeteerEngine {
                 args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
                     '--disable-component-update', '--no-first-run'],
             }
-            : {browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true});
+            : {
+                browser: 'firefox',
+                executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+                headless: true,
+                // A page left is gone, as a closed one, not kept to come back to.
+                extraPrefsFirefox: {'browser.sessionhistory.max_total_viewers': 0},
+            });
     }
 
     // A tab of the desktop's size, or of a phone's, touched where the
     // engine's driver can emulate a touch screen (Chromium's).
     async open(size = {width: 1280, height: 800}, touch = false) {
-        // Chromium's driver may lose its session to a service worker that
-        // has just gone (a release replaced): a new tab is then asked again.
-        const page = await this.browser.newPage().catch((error) => {
-            if (!/Session with given id not found/.test(error.message))
-                throw error;
-            return this.browser.newPage();
-        });
+        const page = await this.browser.newPage();
         await page.setViewport({...size, isMobile: touch, hasTouch: touch, deviceScaleFactor: touch ? 2 : 1});
         const tab = new PuppeteerTab(this.browser, page, this.engine);
         tab.touch = touch;
@@ -918,9 +918,13 @@ async function offlineChecks(engine, check) {
     cpSync(b, mixed, {recursive: true});
     cpSync(join(a, 'app.js'), join(mixed, 'app.js'));
 
+    // One tab, which leaves the page for a blank one where a person would
+    // close it. (New tabs, one after another, as service workers come and
+    // go, now and then lose Chromium's driver its session.)
     const host = await serve(a);
+    const tab = await engine.open();
     const visit = async () => {
-        const person = new Person(await engine.open());
+        const person = new Person(tab);
         await person.open(`${host.origin}/`);
         return person;
     };
@@ -948,11 +952,11 @@ async function offlineChecks(engine, check) {
                 throw new Unsupported('this browser has no service workers here');
             nameOfA = await first.tab.evaluate(caches);
             assert.match(nameOfA, /^console-programs-[0-9a-f]{16}$/);
-            await first.tab.close();
+            await first.tab.goto('about:blank');
             host.offline = true;
             const offline = await visit();
             await runs(offline);
-            await offline.tab.close();
+            await offline.tab.goto('about:blank');
         });
         if (nameOfA === null)
             return;
@@ -976,7 +980,7 @@ async function offlineChecks(engine, check) {
                 throw error;
             });
             assert.deepEqual(errors, []);
-            await person.tab.close();
+            await person.tab.goto('about:blank');
         });
         await check('a new release with a file of the old one in it does not install, and the old one runs', async () => {
             host.offline = false;
@@ -984,12 +988,12 @@ async function offlineChecks(engine, check) {
             const person = await visit();
             assert.equal(await person.tab.evaluate(updated), 'none waiting');
             assert.equal(await person.tab.evaluate(caches), nameOfA);
-            await person.tab.close();
+            await person.tab.goto('about:blank');
             host.offline = true;
             const offline = await visit();
             assert.equal(await offline.tab.evaluate(release), 'A');
             await runs(offline);
-            await offline.tab.close();
+            await offline.tab.goto('about:blank');
         });
         await check('a new release takes over whole once the old one\'s pages are closed, and runs offline', async () => {
             host.offline = false;
@@ -1003,20 +1007,21 @@ async function offlineChecks(engine, check) {
                     person = visitor;
                 } else {
                     await visitor.tab.evaluate(updated);
-                    await visitor.tab.close();
+                    await visitor.tab.goto('about:blank');
                     await sleep(250);
                 }
             }
             assert.ok(person !== null, 'release B never took over');
             assert.equal(await person.tab.evaluate(caches), 'console-programs-b');
-            await person.tab.close();
+            await person.tab.goto('about:blank');
             host.offline = true;
             const offline = await visit();
             assert.equal(await offline.tab.evaluate(release), 'B');
             await runs(offline);
-            await offline.tab.close();
+            await offline.tab.goto('about:blank');
         });
     } finally {
+        await tab.close();
         await host.stop();
         rmSync(folders, {recursive: true, force: true});
     }
