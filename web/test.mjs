@@ -13,9 +13,10 @@
 // folder served on 127.0.0.1 by this test, its index.html opened from the
 // disk, and served on a phone's viewport, typed on as a soft keyboard does;
 // the single file opened from the disk. Then, in each engine: axe-core on a
-// desktop and a phone with a program running, the keyboard alone, the
-// widths from 320 CSS px up, and the service worker (offline after one
-// visit; a new release replaces the old one whole).
+// desktop and a phone with a program running, the keyboard alone, the page
+// where no script runs, the widths from 320 CSS px up, and the service
+// worker (offline after one visit; a new release replaces the old one
+// whole).
 //
 // The terminal's text is read from the page's DOM, the rows that the
 // terminal wrapped joined again, and compared exactly (less the blanks at
@@ -899,6 +900,25 @@ async function keyboardCheck(person, check) {
     });
 }
 
+// Where no script runs (a phone's preview of a file, say), the page says
+// so, instead of loading for ever. A frame sandboxed without scripts stands
+// for such a viewer.
+async function noScriptCheck(person, check) {
+    await check('without JavaScript, the page says that the programs need it', async () => {
+        const text = await person.tab.evaluate(`new Promise((done) => {
+            const frame = document.createElement('iframe');
+            frame.sandbox = 'allow-same-origin';
+            frame.onload = () => {
+                done(frame.contentDocument.body.innerText);
+                frame.remove();
+            };
+            frame.src = 'index.html';
+            document.body.append(frame);
+        })`);
+        assert.ok(text.includes('The programs need JavaScript, which is off here: open this page in a web browser.'), text);
+    });
+}
+
 // Offline after one visit, and a new release replaces the old one whole:
 // release B is this page with app.js changed, and its service worker's
 // digests made anew. Served first with A's app.js in it, B must not
@@ -1072,6 +1092,7 @@ async function runEngine(name) {
             } else if (page.name === 'served') {
                 await axeCheck(person, check, engine, {width: 1280, height: 800}, 'desktop');
                 await keyboardCheck(person, check);
+                await noScriptCheck(person, check);
             }
             await tab.close();
         }
