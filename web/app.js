@@ -85,9 +85,12 @@ input.setAttribute('enterkeyhint', 'send');
 // cell and the next one goes to the next row), the characters written since
 // the last line feed, and the last character drawn with its width.
 const lineFeed = {row: 0, col: 0, text: '', last: '', lastWidth: 0};
+// The columns that what is written now meets: the terminal's, or those of a
+// resize that waits behind what was written before it (fitColumns).
+let columns = terminal.cols;
 function advance(at, text) {
     let {row, col, last, lastWidth} = at;
-    const cols = terminal.cols;
+    const cols = columns;
     for (const c of text) {
         if (c === '\n') {
             row++;
@@ -130,7 +133,7 @@ function write(text) {
 // cursor there as it was.
 function eraseBackTo(at) {
     const up = cursor.row - at.row;
-    const pastTheEnd = at.col === terminal.cols;
+    const pastTheEnd = at.col === columns;
     let moves = up > 0 ? `\x1b[${up}A` : '';
     moves += `\x1b[${(pastTheEnd ? at.col - at.lastWidth : at.col) + 1}G\x1b[J`;
     if (pastTheEnd)
@@ -280,18 +283,25 @@ class Run {
 }
 
 // As many columns as the page's width holds, at most 80; a line longer
-// than that wraps, and the terminal rewraps what it shows. A line being
-// typed stands where the rewrapped screen has it.
+// than that wraps. On a resize, the terminal rewraps every line but the one
+// with its cursor, which it leaves to the program to draw again, as a shell
+// does: the page draws it again from its start. The resize waits until
+// all that was written before it is drawn, so that each write meets the
+// columns that it was laid out for.
 function fitColumns() {
     const cellWidth = terminal.element.querySelector('.xterm-screen').getBoundingClientRect().width / terminal.cols;
     const cols = Math.max(20, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
-    if (!(cols > 0) || cols === terminal.cols)
+    if (!(cols > 0) || cols === columns)
         return;
-    terminal.resize(cols, terminal.rows);
-    const rewrapped = (at) => advance(lineFeed, at.text);
+    const line = cursor.text;
+    const up = advance(lineFeed, line).row;
+    columns = cols;
+    terminal.write('', () => terminal.resize(cols, terminal.rows));
+    terminal.write(`${up > 0 ? `\x1b[${up}A` : ''}\r\x1b[J`);
+    cursor = lineFeed;
+    write(line);
     if (current !== null)
-        current.lineStart = rewrapped(current.lineStart);
-    cursor = rewrapped(cursor);
+        current.lineStart = advance(lineFeed, current.lineStart.text);
 }
 fitColumns();
 window.addEventListener('resize', fitColumns);

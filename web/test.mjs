@@ -806,6 +806,25 @@ async function phoneChecks(person, check, engine) {
         assert.deepEqual(await person.sent(), ['ő\n']);
     });
 
+    // The phone turned while a line that wraps is being typed: the terminal
+    // rewraps the line, and the editor follows it there and back.
+    await check('a line typed as the screen turns is erased exactly by Backspace and Ctrl-U', async () => {
+        await person.choose('calculator', calculatorPrompt);
+        const narrow = await tab.evaluate('terminal.cols');
+        const line = '1'.repeat(narrow + 5);
+        await person.type(`${line}中`);
+        await engine.resize(tab, {width: 740, height: 360});
+        await person.waitFor(`terminal.cols > ${narrow}`, 'more columns, in landscape');
+        await person.type('\b\b\b');
+        await person.waitForScreen('is', `\n${calculatorPrompt}${line.slice(0, -2)}`);
+        await engine.resize(tab, phone);
+        await person.waitFor(`terminal.cols === ${narrow}`, 'the columns of portrait again');
+        await person.type('\x152 + 2\r');
+        await person.waitForScreen('is', `\n${calculatorPrompt}2 + 2\n\nThe result: 4.000000\n` +
+            'Would you like to continue? (y/n)');
+        assert.deepEqual(await person.sent(), ['2 + 2\n']);
+    });
+
     const sizes = [
         ['320 portrait', {width: 320, height: 568}],
         ['360 portrait', phone],
