@@ -969,10 +969,15 @@ async function offlineChecks(engine, check) {
     };
     const caches = '(async () => (await navigator.serviceWorker.ready, (await caches.keys()).join()))()';
     const release = 'document.body.dataset.release || "A"';
-    const runs = async (person) => {
+    // With no network, a visit finds the release expected, which runs.
+    const runsOffline = async (expected) => {
+        host.offline = true;
+        const person = await visit();
+        assert.equal(await person.tab.evaluate(release), expected);
         await person.choose('prime_check', 'Adja meg a szamot:');
         await person.type('7\r');
         await person.waitForEnd('prime_check');
+        await person.tab.goto('about:blank');
     };
     // The state of the registration once an update has been looked for and
     // installed, or failed to.
@@ -992,10 +997,7 @@ async function offlineChecks(engine, check) {
             nameOfA = await first.tab.evaluate(caches);
             assert.match(nameOfA, /^console-programs-[0-9a-f]{16}$/);
             await first.tab.goto('about:blank');
-            host.offline = true;
-            const offline = await visit();
-            await runs(offline);
-            await offline.tab.goto('about:blank');
+            await runsOffline('A');
         });
         if (nameOfA === null)
             return;
@@ -1028,11 +1030,7 @@ async function offlineChecks(engine, check) {
             assert.equal(await person.tab.evaluate(updated), 'none waiting');
             assert.equal(await person.tab.evaluate(caches), nameOfA);
             await person.tab.goto('about:blank');
-            host.offline = true;
-            const offline = await visit();
-            assert.equal(await offline.tab.evaluate(release), 'A');
-            await runs(offline);
-            await offline.tab.goto('about:blank');
+            await runsOffline('A');
         });
         await check('a new release takes over whole once the old one\'s pages are closed, and runs offline', async () => {
             host.offline = false;
@@ -1053,11 +1051,7 @@ async function offlineChecks(engine, check) {
             assert.ok(person !== null, 'release B never took over');
             assert.equal(await person.tab.evaluate(caches), 'console-programs-b');
             await person.tab.goto('about:blank');
-            host.offline = true;
-            const offline = await visit();
-            assert.equal(await offline.tab.evaluate(release), 'B');
-            await runs(offline);
-            await offline.tab.goto('about:blank');
+            await runsOffline('B');
         });
     } finally {
         await tab.close();
