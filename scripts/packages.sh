@@ -32,6 +32,7 @@ needs_sanitize="$needs_test clang++:clang libclang-rt-dev"
 needs_coverage="$needs_test gcovr:gcovr clang++-19:clang-19 llvm-cov-19:llvm-19 libclang-rt-19-dev"
 needs_package="$needs_test dpkg-shlibdeps:dpkg-dev file:file gzip:gzip lintian:lintian
     hardening-check:devscripts"
+needs_rpm="$needs_package rpm:rpm rpmlint:rpmlint"
 needs_cross="$needs_test googletest $compilers_linux s390x-linux-gnu-g++:g++-s390x-linux-gnu
     qemu-i386:qemu-user qemu-arm:qemu-user qemu-aarch64:qemu-user qemu-s390x:qemu-user"
 needs_windows="$needs_test googletest unzip:unzip $compilers_windows wine:wine wine64"
@@ -39,7 +40,7 @@ needs_wasm="$needs_test em++:emscripten node:nodejs"
 needs_web="$needs_page chromium:chromium firefox-esr:firefox-esr WebKitWebDriver:webkit2gtk-driver
     xvfb-run:xvfb xauth:xauth"
 needs_debian13="git:git debootstrap:debootstrap"
-needs_release="git:git $needs_build dpkg-shlibdeps:dpkg-dev file:file gzip:gzip
+needs_release="git:git $needs_build dpkg-shlibdeps:dpkg-dev rpmbuild:rpm file:file gzip:gzip
     $compilers_linux $compilers_windows $needs_page"
 
 # The programs, for the scripts; the build's list is in CMakeLists.txt.
