@@ -789,8 +789,12 @@ async function phoneChecks(person, check, engine) {
             await tab.click('.xterm-screen');
         });
         await person.waitFor('document.activeElement === terminal.textarea', 'the terminal\'s focus');
-        assert.deepEqual(await tab.evaluate(`['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map(
-            (name) => terminal.textarea.getAttribute(name))`), ['off', 'off', 'off', 'false']);
+        // HTML gives autocapitalize's "none" and "off" one meaning, and
+        // browsers give back either (Firefox ESR 140 "none", 153 "off").
+        const hints = await tab.evaluate(`['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map(
+            (name) => terminal.textarea.getAttribute(name))`);
+        assert.deepEqual(hints.map((value, i) => (i === 0 && value === 'none' ? 'off' : value)),
+            ['off', 'off', 'off', 'false']);
         await person.type('2 + 2\r');
         await person.waitForScreen('ends with', 'Would you like to continue? (y/n)');
         await person.type('y\r');
