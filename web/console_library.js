@@ -20,11 +20,9 @@ mergeInto(LibraryManager.library, {
 
     fd_read__sig: 'iiiii',
     fd_read: function (fd, iov, iovcnt, pnum) {
-        if (fd !== 0)
-            return 8; // EBADF: only standard input is read
+        if (fd !== 0) return 8; // EBADF: only standard input is read
         var capacity = 0;
-        for (var i = 0; i < iovcnt; i++)
-            capacity += HEAPU32[(iov + i * 8 + 4) >> 2];
+        for (var i = 0; i < iovcnt; i++) capacity += HEAPU32[(iov + i * 8 + 4) >> 2];
         return Asyncify.handleSleep(function (wakeUp) {
             // At most capacity bytes, and none at the end of input.
             Module['console'].read(capacity, function (bytes) {

@@ -5,8 +5,9 @@
 // cache halfway through an update) fails the install and leaves the release
 // that runs in place. It takes over once no page of the previous release is
 // open, and then deletes that release's cache: a page is never a mix of two.
+// The release's name, and each file's digest, as release.mjs fills them in.
 const release = 'RELEASE';
-const files = {/* FILES */};
+const files = 'FILES';
 
 async function digest(response) {
     const bytes = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
@@ -16,12 +17,14 @@ async function digest(response) {
 async function cacheRelease() {
     const cache = await caches.open(release);
     try {
-        await Promise.all(Object.entries(files).map(async ([name, expected]) => {
-            const response = await fetch(name, {cache: 'no-cache'});
-            if (!response.ok || (await digest(response.clone())) !== expected)
-                throw new Error(`${name} is not of this release`);
-            await cache.put(name, response);
-        }));
+        await Promise.all(
+            Object.entries(files).map(async ([name, expected]) => {
+                const response = await fetch(name, {cache: 'no-cache'});
+                if (!response.ok || (await digest(response.clone())) !== expected)
+                    throw new Error(`${name} is not of this release`);
+                await cache.put(name, response);
+            }),
+        );
     } catch (error) {
         await caches.delete(release);
         throw error;
@@ -30,8 +33,7 @@ async function cacheRelease() {
 
 async function deleteOtherReleases() {
     for (const name of await caches.keys()) {
-        if (name.startsWith('console-programs-') && name !== release)
-            await caches.delete(name);
+        if (name.startsWith('console-programs-') && name !== release) await caches.delete(name);
     }
 }
 

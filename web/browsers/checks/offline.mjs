@@ -1,0 +1,159 @@
+// Served, the page is an app that runs offline after one visit, and a new
+// release replaces the old one whole. Release B is the page with app.js
+// changed, its service worker made anew by release.mjs, as the assembly
+// makes it; served first with A's app.js in it, B must not install at all;
+// served whole, it takes over once A's pages are closed. No network is the
+// server resetting every connection.
+import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {releaseName, serviceWorker} from '../../release.mjs';
+import {Unsupported, sleep} from '../check.mjs';
+import {Person} from '../person.mjs';
+import {desktop} from '../tables.mjs';
+import {serve} from '../server.mjs';
+
+const workerSource = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '../../page/sw.js'), 'utf8');
+
+// Releases A (the page), B and the mix of both, in a folder of their own.
+function releases(pageFolder) {
+    const folders = mkdtempSync(join(tmpdir(), 'releases-'));
+    const [a, b, mixed] = ['a', 'b', 'mixed'].map((name) => join(folders, name));
+    cpSync(pageFolder, a, {recursive: true});
+    const files = new Map();
+    for (const name of readdirSync(a).sort()) if (name !== 'sw.js') files.set(name, readFileSync(join(a, name)));
+    files.set('app.js', Buffer.concat([files.get('app.js'), Buffer.from("document.body.dataset.release = 'B';\n")]));
+    cpSync(a, b, {recursive: true});
+    writeFileSync(join(b, 'app.js'), files.get('app.js'));
+    writeFileSync(join(b, 'sw.js'), serviceWorker(workerSource, files));
+    cpSync(b, mixed, {recursive: true});
+    cpSync(join(a, 'app.js'), join(mixed, 'app.js'));
+    return {folders, a, b, mixed, nameOfB: releaseName(files)};
+}
+
+// hooks: node:test's before and after, for the suite that holds these checks.
+export function offlineChecks(check, state, pageFolder, {before, after}) {
+    const my = {};
+    before(async () => {
+        Object.assign(my, releases(pageFolder));
+        my.host = await serve(my.a);
+        my.tab = await state.engine.open(desktop);
+    });
+    after(async () => {
+        await my.tab?.close().catch(() => {});
+        await my.host?.stop();
+        if (my.folders) rmSync(my.folders, {recursive: true, force: true});
+    });
+
+    // One tab, which leaves the page for a blank one where a person would
+    // close it. (New tabs, one after another, as service workers come and
+    // go, now and then lose Chromium's driver its session.)
+    const visit = async () => {
+        const person = new Person(my.tab);
+        await person.open(`${my.host.origin}/`);
+        return person;
+    };
+    const caches = '(async () => (await navigator.serviceWorker.ready, (await caches.keys()).join()))()';
+    const release = 'document.body.dataset.release || "A"';
+    // With no network, a visit finds the release expected, which runs.
+    const runsOffline = async (expected) => {
+        my.host.offline = true;
+        const person = await visit();
+        assert.equal(await person.tab.evaluate(release), expected);
+        await person.choose('prime_check', 'Adja meg a szamot:');
+        await person.type('7\r');
+        await person.waitForEnd('prime_check');
+        await person.tab.goto('about:blank');
+    };
+    // The state of the registration once an update has been looked for and
+    // installed, or failed to.
+    const updated = `(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        for (let i = 0; i < 400 && registration.installing !== null; i++)
+            await new Promise((done) => setTimeout(done, 25));
+        return registration.waiting === null ? 'none waiting' : 'one waiting';
+    })()`;
+    // Each check after the first needs A installed.
+    const installed = () => {
+        if (my.unsupported) throw new Unsupported(my.unsupported);
+        assert.ok(my.nameOfA, 'release A never installed');
+    };
+
+    check('served, the page runs with no network after one visit', async () => {
+        const first = await visit();
+        if (!(await first.tab.evaluate("'serviceWorker' in navigator"))) {
+            my.unsupported = 'this browser has no service workers here';
+            throw new Unsupported(my.unsupported);
+        }
+        const name = await first.tab.evaluate(caches);
+        assert.match(name, /^console-programs-[0-9a-f]{16}$/);
+        await first.tab.goto('about:blank');
+        await runsOffline('A');
+        my.nameOfA = name;
+    });
+
+    check('served, the page is an app to install: its manifest and icons, offline too', async () => {
+        installed();
+        const person = await visit();
+        const icons = await person.tab.evaluate(`(async () => {
+            const link = document.querySelector('link[rel="manifest"]');
+            const manifest = await (await fetch(link.href)).json();
+            return Promise.all(manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) =>
+                new Promise((done) => {
+                    const image = new Image();
+                    image.onload = () => done(\`\${icon.sizes} \${image.naturalWidth}x\${image.naturalHeight}\`);
+                    image.onerror = () => done(\`\${icon.sizes} missing\`);
+                    image.src = new URL(icon.src, link.href);
+                })));
+        })()`);
+        assert.deepEqual(icons, ['192x192 192x192', '512x512 512x512']);
+        await person.tab.goto('about:blank');
+    });
+
+    check('served, the browser finds nothing that keeps the page from being installed', async () => {
+        installed();
+        const person = await visit();
+        try {
+            assert.deepEqual(await person.tab.installabilityErrors(), []);
+        } finally {
+            await person.tab.goto('about:blank');
+        }
+    });
+
+    check('a new release with a file of the old one in it does not install, and the old one runs', async () => {
+        installed();
+        my.host.offline = false;
+        my.host.folder = my.mixed;
+        const person = await visit();
+        assert.equal(await person.tab.evaluate(updated), 'none waiting');
+        assert.equal(await person.tab.evaluate(caches), my.nameOfA);
+        await person.tab.goto('about:blank');
+        await runsOffline('A');
+    });
+
+    check("a new release takes over whole once the old one's pages are closed, and runs offline", async () => {
+        installed();
+        my.host.offline = false;
+        my.host.folder = my.b;
+        // A visit finds B, which installs, and takes over when that page is
+        // closed (or at once, where the browser saw none open).
+        let person = null;
+        for (let attempt = 0; attempt < 40 && person === null; attempt++) {
+            const visitor = await visit();
+            if ((await visitor.tab.evaluate(release)) === 'B') {
+                person = visitor;
+            } else {
+                await visitor.tab.evaluate(updated);
+                await visitor.tab.goto('about:blank');
+                await sleep(250);
+            }
+        }
+        assert.ok(person !== null, 'release B never took over');
+        assert.equal(await person.tab.evaluate(caches), my.nameOfB);
+        await person.tab.goto('about:blank');
+        await runsOffline('B');
+    });
+}

@@ -1,0 +1,134 @@
+// The phone: a tap brings the soft keyboard, which gives text as typed;
+// input methods compose; the screen turns in the middle of a line; and the
+// page fits every width from 320 CSS px. state as in table.mjs.
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {Unsupported} from '../check.mjs';
+import {calculatorPrompt, phone, sizes} from '../tables.mjs';
+
+export function phoneChecks(check, state, screenshots) {
+    const person = () => state.person;
+
+    check('a tap on the terminal focuses its input', async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        await p.tab.evaluate('document.activeElement.blur()');
+        await p.tab.tap('pageUnderTest.surface');
+        await p.waitFor('document.activeElement === pageUnderTest.input', "the terminal's focus");
+    });
+
+    check("the terminal's input is one that no keyboard corrects, and takes what is typed", async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        await p.tab.evaluate('document.activeElement.blur()');
+        await p.tab.click('pageUnderTest.surface');
+        await p.waitFor('document.activeElement === pageUnderTest.input', "the terminal's focus");
+        // HTML gives autocapitalize's "none" and "off" one meaning, and
+        // browsers give back either (Firefox ESR 140 "none", 153 "off").
+        const hints = await p.tab.evaluate(`['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map(
+            (name) => pageUnderTest.input.getAttribute(name))`);
+        assert.deepEqual(
+            hints.map((value, i) => (i === 0 && value === 'none' ? 'off' : value)),
+            ['off', 'off', 'off', 'false'],
+        );
+        await p.type('2 + 2\r');
+        await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        await p.type('y\r');
+        await p.waitForScreen('ends with', `y\n\n${calculatorPrompt.trimEnd()}`);
+        assert.deepEqual(await p.sent(), ['2 + 2\n', 'y\n']);
+    });
+
+    check('text that a soft keyboard inserts reaches the program', async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        for (const c of '6 * 7') await p.tab.insertText(c);
+        await p.type('\r');
+        await p.waitForScreen('has', `${calculatorPrompt}6 * 7\n\nThe result: 42.000000`);
+        assert.deepEqual(await p.sent(), ['6 * 7\n']);
+    });
+
+    check('text that an input method composes reaches the program', async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        await p.tab.compose('ő');
+        await p.type('\r');
+        await p.waitForScreen('has', `${calculatorPrompt}ő\n`);
+        assert.deepEqual(await p.sent(), ['ő\n']);
+    });
+
+    // The phone turned while a line that wraps is being typed: the terminal
+    // rewraps the line, and the editor follows it there and back.
+    check('a line typed as the screen turns is erased exactly by Backspace and Ctrl-U', async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        const narrow = await p.columns();
+        const line = '1'.repeat(narrow + 5);
+        await p.type(`${line}中`);
+        await state.engine.resize(p.tab, {width: 740, height: 360});
+        await p.waitFor(`pageUnderTest.columns() > ${narrow}`, 'more columns, in landscape');
+        await p.type('\b\b\b');
+        await p.waitForScreen('is', `\n${calculatorPrompt}${line.slice(0, -2)}`);
+        await state.engine.resize(p.tab, phone);
+        await p.waitFor(`pageUnderTest.columns() === ${narrow}`, 'the columns of portrait again');
+        await p.type('\x152 + 2\r');
+        await p.waitForScreen(
+            'is',
+            `\n${calculatorPrompt}2 + 2\n\nThe result: 4.000000\nWould you like to continue? (y/n)`,
+        );
+        assert.deepEqual(await p.sent(), ['2 + 2\n']);
+    });
+
+    for (const [what, size] of sizes) {
+        check(
+            `${what}: the terminal fits the width, as many columns as fit, and the page never scrolls sideways`,
+            async () => {
+                const p = person();
+                const width = await state.engine.resize(p.tab, size);
+                if (width !== size.width) throw new Unsupported(`the window is never narrower than ${width} px`);
+                await p.waitFor(`innerWidth === ${size.width}`, `a width of ${size.width}`);
+                // What a person sees: the terminal within the page's width, and
+                // no room beside it for one more column (but at 80).
+                const fits = `(() => {
+                const cols = pageUnderTest.columns();
+                const cell = pageUnderTest.surface.getBoundingClientRect().width / cols;
+                const room = document.querySelector('main').clientWidth;
+                return cols * cell <= room + 0.5 && (cols === 80 || (cols + 1) * cell > room);
+            })()`;
+                await p.waitFor(fits, "the terminal's columns to follow the width");
+                await p.choose('calculator', calculatorPrompt);
+                await p.type('1234567890 + 1234567890\r');
+                await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                const layout = await p.tab.evaluate(`({
+                scroll: document.documentElement.scrollWidth,
+                width: innerWidth,
+                right: Array.from(document.querySelectorAll('body *'), (e) => [e.getBoundingClientRect().right,
+                    e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')])
+                    .reduce((a, b) => (b[0] > a[0] ? b : a), [0, '']),
+                font: parseFloat(getComputedStyle(pageUnderTest.rows).fontSize),
+                cols: pageUnderTest.columns(),
+                rows: Array.from(pageUnderTest.rows.children, (row) => row.textContent.length),
+            })`);
+                assert.ok(layout.scroll <= layout.width, `the page is ${layout.scroll} px wide in ${layout.width}`);
+                assert.ok(
+                    layout.right[0] <= layout.width,
+                    `${layout.right[1]} reaches ${layout.right[0]} px in ${layout.width}`,
+                );
+                assert.ok(layout.font >= 14, `the terminal's text is ${layout.font} px`);
+                assert.ok(
+                    layout.rows.every((n) => n <= layout.cols),
+                    'a row is longer than the terminal',
+                );
+                // At the top of the page, the keys that a soft keyboard lacks are in sight.
+                const keys = await p.tab.evaluate(`(() => {
+                scrollTo(0, 0);
+                return Array.from(document.querySelectorAll('#keys button'), (button) => {
+                    const box = button.getBoundingClientRect();
+                    return box.top >= 0 && box.bottom <= innerHeight;
+                });
+            })()`);
+                assert.deepEqual(keys, [true, true], 'the Ctrl-D and Ctrl-C buttons are out of sight');
+                await p.tab.screenshot(join(screenshots, `${state.engine.name}-phone-${what.replace(' ', '-')}.png`));
+            },
+        );
+    }
+}

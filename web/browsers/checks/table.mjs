@@ -1,0 +1,230 @@
+// The checks that run on every page of every engine: each program's
+// dialogue, the line editor, the controls, and what the page fetches and
+// runs. state.person is the suite's person, there once its page is open;
+// state.firstPrompt gets each program's time to its first prompt.
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {sleep} from '../check.mjs';
+import {calculatorPrompt, dialogues, editorRows} from '../tables.mjs';
+
+export function tableChecks(check, state, screenshots) {
+    const person = () => state.person;
+    const shot = (name) =>
+        person().tab.screenshot(join(screenshots, `${state.engine.name}-${state.page.name}-${name}.png`));
+
+    for (const dialogue of dialogues) {
+        check(`${dialogue.name}: its dialogue, typed key by key`, async () => {
+            const p = person();
+            state.firstPrompt[dialogue.name] = await p.choose(dialogue.name, dialogue.steps[0][0]);
+            assert.match(
+                await p.tab.evaluate('document.getElementById("manual").textContent'),
+                new RegExp(dialogue.name.toUpperCase()),
+            );
+            for (const [prompt, keys] of dialogue.steps) {
+                await p.waitForScreen('ends with', prompt);
+                await p.type(keys);
+            }
+            await p.waitForEnd(dialogue.name);
+            await p.waitForScreen('is', dialogue.screen);
+            await shot(dialogue.name);
+        });
+    }
+
+    for (const row of editorRows) {
+        check(`the line editor: ${row.what}`, async () => {
+            const p = person();
+            await p.choose('calculator', calculatorPrompt);
+            const cols = await p.columns();
+            const value = (v) => (typeof v === 'function' ? v(cols) : v);
+            await p.type(value(row.keys));
+            await p.waitForScreen('is', `\n${calculatorPrompt}${value(row.shows)}`.trimEnd());
+            await p.type('\r');
+            assert.deepEqual(await p.sent(), [value(row.sent)]);
+        });
+    }
+
+    check('the line editor: C1 controls, typed or pasted, are neither shown nor sent', async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        await p.type('6\u009b');
+        await p.paste(' /\u0085 3\u009b2J\u0090');
+        await p.waitForScreen('is', `\n${calculatorPrompt}6 / 32J`);
+        await p.type('\b\b\r');
+        await p.waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
+        assert.deepEqual(await p.sent(), ['6 / 3\n']);
+    });
+
+    check('Ctrl-C shows ^C, ends the waiting program, and the status says so', async () => {
+        const p = person();
+        await p.choose('prime_check', 'Adja meg a szamot:');
+        await p.type('12\x03');
+        await p.waitForStatus('prime_check was interrupted');
+        await p.waitForScreen('is', 'Adja meg a szamot: 12^C');
+        await p.type('3\r');
+        await sleep(100);
+        assert.equal(await p.screen(), 'Adja meg a szamot: 12^C');
+        assert.deepEqual(await p.sent(), []);
+    });
+
+    check('calculator: lines typed ahead wait for their reads', async () => {
+        const p = person();
+        await p.choose('calculator', 'Enter the operation!');
+        // All four lines arrive, and echo, before the program has read the first.
+        await p.paste('2 * 3\ny\n4 - 5\nn\n');
+        await p.waitForEnd('calculator');
+        await p.waitForScreen(
+            'is',
+            `\n${calculatorPrompt}2 * 3\ny\n4 - 5\nn\n\nThe result: 6.000000\n` +
+                `Would you like to continue? (y/n)\n${calculatorPrompt.trimEnd()}\n` +
+                'The result: -1.000000\nWould you like to continue? (y/n)',
+        );
+    });
+
+    check('calculator: a line being typed stays whole after what the program writes meanwhile', async () => {
+        const p = person();
+        await p.choose('calculator', 'Enter the operation!');
+        await p.paste('2 * 3\ny\n4 -');
+        await p.waitForScreen(
+            'is',
+            `\n${calculatorPrompt}2 * 3\ny\n\nThe result: 6.000000\nWould you like to continue? (y/n)\n${calculatorPrompt}4 -`,
+        );
+        await p.type(' 5\rn\r');
+        await p.waitForEnd('calculator');
+        assert.deepEqual(await p.sent(), ['2 * 3\n', 'y\n', '4 - 5\n', 'n\n']);
+    });
+
+    check('calculator: Ctrl-D at the prompt ends the input', async () => {
+        const p = person();
+        await p.choose('calculator', 'Enter the operation!');
+        await p.type('\x04');
+        await p.waitForEnd('calculator');
+        await p.waitForScreen('is', `\n${calculatorPrompt.trimEnd()}\nIncorrect format!`);
+    });
+
+    check(
+        'the Ctrl-D and Ctrl-C controls, each named, do as the keys do, and leave the focus in the terminal',
+        async () => {
+            const p = person();
+            const names = await p.tab.evaluate(`Array.from(document.querySelectorAll('#keys button'), (b) =>
+            [b.textContent, b.getBoundingClientRect().width > 0])`);
+            assert.deepEqual(names, [
+                ['Ctrl-D: end of input', true],
+                ['Ctrl-C: interrupt', true],
+            ]);
+            await p.choose('circle_calc', 'Kerem az inputot (r):');
+            await p.type('5');
+            // As on a console: the first Ctrl-D hands over the 5, the second
+            // ends the input, where the program looks for more of the number.
+            await p.tab.click('document.querySelector("#keys button[data-key=d]")');
+            await p.tab.click('document.querySelector("#keys button[data-key=d]")');
+            await p.waitForEnd('circle_calc');
+            await p.waitForScreen('is', 'Kerem az inputot (r): 5kerulet = 31.415930\nterulet = 78.539825');
+            assert.deepEqual(await p.sent(), ['5', '']);
+            await p.choose('prime_check', 'Adja meg a szamot:');
+            await p.tab.click('document.querySelector("#keys button[data-key=c]")');
+            await p.waitForStatus('prime_check was interrupted');
+            await p.waitForScreen('is', 'Adja meg a szamot: ^C');
+            assert.ok(
+                await p.tab.evaluate('document.activeElement === pageUnderTest.input'),
+                'the focus left the terminal',
+            );
+        },
+    );
+
+    check('switching programs in the middle of a read leaves nothing stuck', async () => {
+        const p = person();
+        await p.choose('calculator', 'Enter the operation!');
+        await p.type('3 + ');
+        await p.choose('prime_check', 'Adja meg a szamot:');
+        // The same program again, while it waits.
+        await p.type('4');
+        await p.choose('prime_check', 'Adja meg a szamot:');
+        await p.waitForScreen('is', 'Adja meg a szamot:');
+        await p.type('7\r');
+        await p.waitForEnd('prime_check');
+        await p.waitForScreen('is', 'Adja meg a szamot: 7\nAz adott szam prim.');
+        // Through its address too, as a link opens it.
+        const url = p.url;
+        await p.tab.goto('about:blank');
+        await p.open(`${url}#triangle_check`);
+        await p.waitForScreen('is', 'kérem az A, B, C, értékét:');
+        await p.type('1 1 100\r');
+        await p.waitForEnd('triangle_check');
+        await p.waitForScreen('is', 'kérem az A, B, C, értékét:1 1 100\nnem lehet háromszög');
+        p.url = url;
+    });
+
+    check(
+        'calculator: a paste of 10,000 lines runs through, and the page draws meanwhile',
+        async () => {
+            const p = person();
+            await p.choose('calculator', 'Enter the operation!');
+            let lines = '';
+            for (let i = 0; i < 4999; i++) lines += `${i} + 1\ny\n`;
+            lines += '1 + 1\nn\n';
+            await p.tab.evaluate(`(() => {
+            window.framesDrawn = [];
+            const count = (time) => {
+                window.framesDrawn.push(time);
+                if (!document.getElementById('status').textContent.includes('ended'))
+                    requestAnimationFrame(count);
+            };
+            requestAnimationFrame(count);
+        })()`);
+            await p.paste(lines);
+            await p.waitForEnd('calculator');
+            await p.waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
+            const frames = await p.tab.evaluate('window.framesDrawn');
+            assert.ok(frames.length >= 2, `only ${frames.length} frames were drawn while the paste ran`);
+            let longest = 0;
+            for (let i = 1; i < frames.length; i++) longest = Math.max(longest, frames[i] - frames[i - 1]);
+            state.figures.push(
+                `the paste of 10,000 lines drew ${frames.length} frames, the longest gap ${Math.round(longest)} ms`,
+            );
+            assert.equal((await p.sent()).length, 10000);
+        },
+        {timeout: 180_000},
+    );
+
+    check('a program that fails to start says so, and the next one runs', async () => {
+        const p = person();
+        // The next instance that the page makes fails, as where no memory is
+        // left for it.
+        await p.tab.evaluate(`(() => {
+            const instantiate = WebAssembly.instantiate;
+            WebAssembly.instantiate = () => {
+                WebAssembly.instantiate = instantiate;
+                return Promise.reject(new RangeError('out of memory'));
+            };
+            document.querySelector('nav a[data-program="circle_calc"]').click();
+        })()`);
+        await p.waitForStatus('circle_calc failed to start: RangeError: out of memory');
+        await p.choose('prime_check', 'Adja meg a szamot:');
+        await p.type('7\r');
+        await p.waitForEnd('prime_check');
+    });
+
+    check('nothing fetched after loading or from elsewhere, and no error', async () => {
+        const p = person();
+        assert.deepEqual(await p.strayFetches(), []);
+        assert.deepEqual(p.tab.problems, []);
+    });
+
+    // (Last of the table: the browser may report the script that it refused.)
+    check("the Content-Security-Policy allows no inline script but the page's own, and no eval", async () => {
+        const p = person();
+        const policy = await p.tab.evaluate(
+            'document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\').content',
+        );
+        const scripts = policy.split(';').find((directive) => directive.trim().startsWith('script-src'));
+        assert.doesNotMatch(scripts, /'unsafe-inline'|'unsafe-eval'/);
+        const ran = await p.tab.evaluate(`new Promise((done) => {
+            window.injected = 'no';
+            const script = document.createElement('script');
+            script.textContent = 'window.injected = "yes"';
+            document.body.append(script);
+            setTimeout(() => done(window.injected), 100);
+        })`);
+        assert.equal(ran, 'no', 'an inline script ran');
+    });
+}

@@ -1,0 +1,139 @@
+// What a person does with the page, through a tab of any engine, and what
+// they see. The page is reached through the one seam that it declares for
+// its test, self.pageUnderTest: the terminal's columns, input, surface and
+// rows as drawn, whether a row continues the one above, and what the run
+// sent to its program.
+import {sleep} from './check.mjs';
+
+// Runs in the page: what the terminal shows, row by row, each row that the
+// terminal wrapped joined to the one before, without the blanks at the end
+// of each line and the empty lines below the last one written.
+function shown() {
+    const page = globalThis.pageUnderTest;
+    const lines = [];
+    Array.from(page.rows.children).forEach((row, i) => {
+        const text = row.textContent.replace(/\u00a0/g, ' ');
+        if (page.wrapped(i) && lines.length > 0) lines[lines.length - 1] += text;
+        else lines.push(text);
+    });
+    const trimmed = lines.map((line) => line.replace(/\s+$/, ''));
+    while (trimmed.length > 0 && trimmed[trimmed.length - 1] === '') trimmed.pop();
+    return trimmed.join('\n');
+}
+export const shownSource = `(${shown.toString()})()`;
+
+export class Person {
+    // soft: types printable text as a soft keyboard gives it.
+    constructor(tab, {soft = false} = {}) {
+        this.tab = tab;
+        this.soft = soft;
+    }
+
+    screen() {
+        return this.tab.evaluate(shownSource);
+    }
+
+    columns() {
+        return this.tab.evaluate('pageUnderTest.columns()');
+    }
+
+    async waitFor(expression, what, timeout = 20000) {
+        const end = Date.now() + timeout;
+        while (!(await this.tab.evaluate(expression))) {
+            if (Date.now() > end)
+                throw new Error(
+                    `${what} never came; the terminal shows\n${await this.screen()}\nand the status line: ${await this.status()}`,
+                );
+            await sleep(25);
+        }
+    }
+
+    // Waits until the screen holds what = 'is', 'ends with' or 'has' text.
+    async waitForScreen(what, text) {
+        const t = JSON.stringify(text);
+        const test = what === 'is' ? `s === ${t}` : what === 'ends with' ? `s.endsWith(${t})` : `s.includes(${t})`;
+        await this.waitFor(`(() => { const s = ${shownSource}; return ${test}; })()`, `a screen that ${what} ${t}`);
+    }
+
+    status() {
+        return this.tab.evaluate('document.getElementById("status").textContent');
+    }
+
+    async waitForStatus(text) {
+        await this.waitFor(
+            `document.getElementById("status").textContent === ${JSON.stringify(text)}`,
+            `the status ${JSON.stringify(text)}`,
+        );
+    }
+
+    async waitForEnd(name) {
+        await this.waitForStatus(`${name} ended with exit status 0`);
+    }
+
+    // Opens the page, and waits until its programs are loaded.
+    async open(url) {
+        this.url = url;
+        await this.tab.goto(url);
+        await this.waitFor('document.body.dataset.ready === "true"', 'the page, loaded');
+        await this.tab.evaluate(
+            '(() => { window.loadedResources = performance.getEntriesByType("resource").length; })()',
+        );
+    }
+
+    // What the program chosen last was sent, each text in order.
+    sent() {
+        return this.tab.evaluate('pageUnderTest.sent()');
+    }
+
+    // Chooses a program as a person does, and returns the milliseconds from
+    // the click to its first prompt on the screen, as the page measures them.
+    async choose(name, prompt) {
+        const ms = await this.tab.evaluate(`new Promise((resolve) => {
+            const start = performance.now();
+            const observer = new MutationObserver(() => {
+                if ((${shownSource}).includes(${JSON.stringify(prompt.trimEnd())})) {
+                    observer.disconnect();
+                    resolve(performance.now() - start);
+                }
+            });
+            observer.observe(pageUnderTest.rows, {childList: true, subtree: true, characterData: true});
+            document.querySelector('nav a[data-program="${name}"]').click();
+        })`);
+        await this.waitForScreen('has', prompt.trimEnd());
+        return Math.round(ms);
+    }
+
+    // Types keys one by one (tables.mjs says which are which).
+    async type(keys) {
+        const named = {'\r': 'Enter', '\b': 'Backspace', '\t': 'Tab', '\x1b': 'Escape'};
+        const ctrl = {'\x15': 'u', '\x04': 'd', '\x03': 'c'};
+        for (const c of keys) {
+            if (named[c]) await this.tab.key(named[c]);
+            else if (ctrl[c]) await this.tab.key(ctrl[c], true);
+            else if (this.soft) await this.tab.insertText(c);
+            else await this.tab.typeText(c);
+        }
+    }
+
+    // As the browser hands a paste to the terminal.
+    async paste(text) {
+        await this.tab.evaluate(`(() => {
+            const event = new Event('paste', {bubbles: true, cancelable: true});
+            const text = ${JSON.stringify(text)};
+            Object.defineProperty(event, 'clipboardData', {value: {getData: () => text}});
+            pageUnderTest.input.dispatchEvent(event);
+        })()`);
+    }
+
+    // What the page fetched that is not its own, or after it had loaded
+    // (but for its icon, which the browser fetches when it will).
+    strayFetches() {
+        const base = this.url.slice(0, this.url.lastIndexOf('/') + 1);
+        return this.tab.evaluate(`(() => {
+            const all = performance.getEntriesByType('resource');
+            return all.filter((entry, i) => (i >= window.loadedResources && !entry.name.endsWith('/favicon.svg')) ||
+                !(entry.name.startsWith(${JSON.stringify(base)}) || entry.name.startsWith('data:')))
+                .map((entry) => entry.name);
+        })()`);
+    }
+}

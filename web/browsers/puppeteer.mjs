@@ -1,0 +1,158 @@
+// Chromium and Firefox, driven by puppeteer-core (Firefox through WebDriver
+// BiDi). A tab of either does what person.mjs asks of a tab:
+//   goto(url), evaluate(expression), key(name, ctrl), typeText(text),
+//   insertText(text), compose(text), installabilityErrors(),
+//   tap(expression), click(expression), screenshot(path), close(),
+// where an expression that names an element is evaluated in the page; and
+// problems, what the engine reported of errors and requests. What a driver
+// cannot do, it says by throwing Unsupported.
+import puppeteer from 'puppeteer-core';
+import {Unsupported} from './check.mjs';
+
+class PuppeteerTab {
+    constructor(page, engine) {
+        this.page = page;
+        this.engine = engine;
+        this.problems = [];
+        this.origin = null;
+        page.on('console', (message) => {
+            if (message.type() === 'error') this.problems.push(`console error: ${message.text()}`);
+        });
+        page.on('pageerror', (error) => this.problems.push(`page error: ${error.message}`));
+        page.on('request', (request) => {
+            const url = request.url();
+            if (this.origin !== null && !url.startsWith(this.origin) && !url.startsWith('data:'))
+                this.problems.push(`fetched from elsewhere: ${url}`);
+        });
+    }
+
+    async goto(url) {
+        this.origin = url.startsWith('file:') ? url.slice(0, url.lastIndexOf('/') + 1) : new URL(url).origin;
+        await this.page.goto(url);
+    }
+
+    evaluate(expression) {
+        return this.page.evaluate(expression);
+    }
+
+    async key(name, ctrl = false) {
+        if (ctrl) await this.page.keyboard.down('Control');
+        await this.page.keyboard.press(name.length === 1 ? `Key${name.toUpperCase()}` : name);
+        if (ctrl) await this.page.keyboard.up('Control');
+    }
+
+    async typeText(text) {
+        await this.page.keyboard.type(text);
+    }
+
+    // As a soft keyboard gives text: an insertion, with no key pressed.
+    async insertText(text) {
+        await this.page.keyboard.sendCharacter(text);
+    }
+
+    // As an input method composes text, then commits it.
+    async compose(text) {
+        if (this.engine !== 'chromium') throw new Unsupported('its driver has no input method to compose with');
+        const session = await this.page.createCDPSession();
+        for (let i = 1; i <= text.length; i++)
+            await session.send('Input.imeSetComposition', {text: text.slice(0, i), selectionStart: i, selectionEnd: i});
+        await session.send('Input.insertText', {text});
+        await session.detach();
+    }
+
+    // What keeps the page from being installed as an app, by Chromium's
+    // own judgement.
+    async installabilityErrors() {
+        if (this.engine !== 'chromium')
+            throw new Unsupported("only Chromium's driver tells whether a page can be installed");
+        const session = await this.page.createCDPSession();
+        const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+        await session.detach();
+        return installabilityErrors.map((error) => error.errorId);
+    }
+
+    async element(expression) {
+        return this.page.evaluateHandle(expression);
+    }
+
+    async tap(expression) {
+        if (this.engine !== 'chromium') throw new Unsupported("Firefox's driver cannot touch a desktop build's page");
+        const box = await (await this.element(expression)).boundingBox();
+        await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+
+    async click(expression) {
+        await (await this.element(expression)).click();
+    }
+
+    async screenshot(path) {
+        await this.page.screenshot({path});
+    }
+
+    async close() {
+        await this.page.close();
+    }
+}
+
+export class PuppeteerEngine {
+    constructor(name) {
+        this.name = name;
+    }
+
+    async launch() {
+        this.browser = await puppeteer.launch(
+            this.name === 'chromium'
+                ? {
+                      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                      headless: true,
+                      // Root, as in CI, runs Chromium only without its sandbox;
+                      // and this machine's closed network refuses its own calls home.
+                      args: [
+                          '--no-sandbox',
+                          '--disable-gpu',
+                          '--disable-background-networking',
+                          '--disable-component-update',
+                          '--no-first-run',
+                      ],
+                  }
+                : {
+                      browser: 'firefox',
+                      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+                      headless: true,
+                      // A page left is gone, as a closed one, not kept to come back to.
+                      extraPrefsFirefox: {'browser.sessionhistory.max_total_viewers': 0},
+                  },
+        );
+    }
+
+    // A tab of the desktop's size, or of a phone's, touched where the
+    // engine's driver can emulate a touch screen (Chromium's).
+    async open(size, touch = false) {
+        const page = await this.browser.newPage();
+        const tab = new PuppeteerTab(page, this.name);
+        tab.touch = touch;
+        await this.resize(tab, size);
+        return tab;
+    }
+
+    // Returns the width that the page has.
+    async resize(tab, size) {
+        const touch = tab.touch;
+        await tab.page.setViewport({...size, isMobile: touch, hasTouch: touch, deviceScaleFactor: touch ? 2 : 1});
+        return size.width;
+    }
+
+    // Ends the browser, killing it where it does not answer.
+    async close() {
+        const browser = this.browser;
+        if (browser === undefined) return;
+        this.browser = undefined;
+        const killed = new Promise((done) =>
+            setTimeout(() => {
+                browser.process()?.kill('SIGKILL');
+                done();
+            }, 10_000).unref(),
+        );
+        await Promise.race([browser.close().catch(() => browser.process()?.kill('SIGKILL')), killed]);
+    }
+}

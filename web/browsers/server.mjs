@@ -1,0 +1,39 @@
+// A static server for a folder on 127.0.0.1, as any host serves the page:
+// the folder can be swapped to stand for a new release, and the server set
+// offline, resetting every connection, to stand for no network.
+import {readFileSync, readdirSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {extname, join} from 'node:path';
+
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.svg': 'image/svg+xml',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
+};
+
+export async function serve(folder) {
+    const served = {folder, offline: false};
+    const server = createServer((request, response) => {
+        if (served.offline) {
+            request.socket.destroy();
+            return;
+        }
+        const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+        if (!/^[\w.-]+$/.test(name) || !readdirSync(served.folder).includes(name)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, {'Content-Type': types[extname(name)] ?? 'application/octet-stream'});
+        response.end(readFileSync(join(served.folder, name)));
+    });
+    await new Promise((done) => server.listen(0, '127.0.0.1', done));
+    served.origin = `http://127.0.0.1:${server.address().port}`;
+    served.stop = () => {
+        server.closeAllConnections();
+        return new Promise((done) => server.close(done));
+    };
+    return served;
+}

@@ -1,0 +1,97 @@
+// What the page's test types, and what a person must then see: data only.
+export const calculatorPrompt = 'Enter the operation! (e.g.: 3 + 5): ';
+
+export const desktop = {width: 1280, height: 800};
+export const phone = {width: 360, height: 740};
+
+// Each program's dialogue, typed key by key: [prompt, keys] steps, and the
+// whole screen at the end. Keys: \r is Enter, \b Backspace, \t Tab, \x1b
+// Esc, \x15 Ctrl-U, \x04 Ctrl-D, \x03 Ctrl-C; the rest is text.
+export const dialogues = [
+    {
+        name: 'prime_check',
+        steps: [['Adja meg a szamot:', 'abc\x1512\b\b98\b7\r']],
+        screen: 'Adja meg a szamot: 97\nAz adott szam prim.',
+    },
+    {
+        name: 'circle_calc',
+        steps: [['Kerem az inputot (r):', '7\r']],
+        screen: 'Kerem az inputot (r): 7\nkerulet = 43.982300\nterulet = 153.938049',
+    },
+    {
+        name: 'triangle_check',
+        steps: [['kérem az A, B, C, értékét:', '3 4 5\r']],
+        screen: 'kérem az A, B, C, értékét:3 4 5\nlehet háromszög',
+    },
+    {
+        name: 'calculator',
+        steps: [
+            [calculatorPrompt.trimEnd(), '3 + 5\r'],
+            ['Would you like to continue? (y/n)', 'y\r'],
+            [calculatorPrompt.trimEnd(), '1 / 0\r'],
+            ['Would you like to continue? (y/n)', 'n\r'],
+        ],
+        screen:
+            `\n${calculatorPrompt}3 + 5\n\nThe result: 8.000000\n` +
+            `Would you like to continue? (y/n)y\n\n${calculatorPrompt}1 / 0\n` +
+            'Cannot be divide by 0!\nWould you like to continue? (y/n)n',
+    },
+];
+
+// The line editor at the calculator's prompt, where it needs a terminal on
+// screen (the rest is in layout.test.mjs): what is typed, what the screen
+// then shows after the prompt, and what the program is sent on Enter.
+// wrap(cols) is text that runs past the end of the prompt's row by three
+// columns; fill(cols), text that ends in the row's last column; tabStop(cols),
+// where a Tab typed at the prompt's end takes the cursor.
+const promptEnd = (cols) => ((calculatorPrompt.length - 1) % cols) + 1;
+const tabStop = (cols) =>
+    promptEnd(cols) === cols ? cols : Math.min(cols - 1, (Math.floor(promptEnd(cols) / 8) + 1) * 8);
+const wrap = (cols) => '1'.repeat(cols - promptEnd(cols) + 3);
+const fill = (cols) => '1'.repeat(cols - promptEnd(cols));
+export const editorRows = [
+    {what: 'Backspace after a Tab', keys: () => '7\t\b+ 1', shows: '7+ 1', sent: '7+ 1\n'},
+    {
+        what: 'Backspace after two Tabs and text',
+        keys: () => '\t7\t+\b\b+ 1',
+        shows: (cols) => `${' '.repeat(tabStop(cols) - promptEnd(cols))}7+ 1`,
+        sent: '\t7+ 1\n',
+    },
+    {what: 'Backspace after a wide character', keys: () => '3中\b + 4', shows: '3 + 4', sent: '3 + 4\n'},
+    {what: 'Backspace after an emoji', keys: () => '3😀\b + 4', shows: '3 + 4', sent: '3 + 4\n'},
+    {what: 'Backspace after a combining mark', keys: () => '5e\u0301\b - 1', shows: '5 - 1', sent: '5 - 1\n'},
+    {what: 'a combining mark kept, with its letter', keys: () => '9 e\u0301', shows: '9 e\u0301', sent: '9 e\u0301\n'},
+    {what: 'a combining mark alone marks nothing', keys: () => '\u03012', shows: '2', sent: '\u03012\n'},
+    {what: 'multi-byte text, Hungarian and CJK', keys: () => 'ő 中', shows: 'ő 中', sent: 'ő 中\n'},
+    {
+        what: 'Ctrl-U after a Tab, a wide character and a combining mark',
+        keys: () => '8\t中e\u0301\x152 * 2',
+        shows: '2 * 2',
+        sent: '2 * 2\n',
+    },
+    {
+        what: 'Backspace back across the end of a wrapped row',
+        keys: (cols) => `${wrap(cols)}\b\b\b\b`,
+        shows: (cols) => wrap(cols).slice(0, -4),
+        sent: (cols) => `${wrap(cols).slice(0, -4)}\n`,
+    },
+    {
+        what: "Backspace to a line that ends in the row's last column",
+        keys: (cols) => `${fill(cols)}2\b3`,
+        shows: (cols) => `${fill(cols)}3`,
+        sent: (cols) => `${fill(cols)}3\n`,
+    },
+    {what: 'Ctrl-U on a wrapped line', keys: (cols) => `${wrap(cols)}中\x156 * 7`, shows: '6 * 7', sent: '6 * 7\n'},
+];
+
+// The widths that a phone and a tablet give the page, from WCAG's 320 CSS px.
+export const sizes = [
+    ['320 portrait', {width: 320, height: 568}],
+    ['360 portrait', phone],
+    ['740 landscape', {width: 740, height: 360}],
+    ['tablet portrait', {width: 768, height: 1024}],
+    ['tablet landscape', {width: 1024, height: 768}],
+];
+
+// What axe-core runs: every WCAG 2.x A and AA rule, and its best practice.
+export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];

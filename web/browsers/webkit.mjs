@@ -1,0 +1,150 @@
+// WebKit, driven by selenium-webdriver through WebKitWebDriver and its
+// MiniBrowser (MINIBROWSER), which needs a display: run the test under
+// xvfb-run. Its tab does what puppeteer.mjs's does, but what it cannot.
+//
+// The driver has one window, whose size is the outer window's: the page's
+// size is set by the difference. MiniBrowser's window is never narrower than
+// its toolbar (447 px here), so the phone's page is as narrow as it goes.
+// The driver reports neither the console nor requests: the checks of those
+// read the page's own resource timing here.
+import {spawn} from 'node:child_process';
+import {existsSync, readdirSync, writeFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {join} from 'node:path';
+import {Unsupported, sleep} from './check.mjs';
+
+const require = createRequire(import.meta.url);
+const {Builder, Key} = require('selenium-webdriver');
+
+class WebKitTab {
+    constructor(driver) {
+        this.engine = 'webkit';
+        this.driver = driver;
+        this.problems = [];
+    }
+
+    async goto(url) {
+        await this.driver.get(url);
+    }
+
+    evaluate(expression) {
+        return this.driver.executeScript(`return (${expression});`);
+    }
+
+    async key(name, ctrl = false) {
+        const keys = {Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB, Escape: Key.ESCAPE};
+        const actions = this.driver.actions();
+        if (ctrl) await actions.keyDown(Key.CONTROL).sendKeys(name).keyUp(Key.CONTROL).perform();
+        else await actions.sendKeys(keys[name] ?? name).perform();
+    }
+
+    async typeText(text) {
+        for (const c of text) await this.driver.actions().sendKeys(c).perform();
+    }
+
+    async insertText() {
+        throw new Unsupported('WebKitWebDriver has no soft keyboard: it types keys');
+    }
+
+    async compose() {
+        throw new Unsupported('WebKitWebDriver has no input method to compose with');
+    }
+
+    async tap() {
+        throw new Unsupported('WebKitWebDriver has no touch screen');
+    }
+
+    async installabilityErrors() {
+        throw new Unsupported("only Chromium's driver tells whether a page can be installed");
+    }
+
+    async click(expression) {
+        await (await this.evaluate(expression)).click();
+    }
+
+    async screenshot(path) {
+        writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+    }
+
+    // Its one window leaves the page.
+    async close() {
+        await this.driver.get('about:blank');
+    }
+}
+
+// Debian's is in /usr/lib/ARCH/webkit2gtk-4.1 (or 4.0, or webkitgtk-6.0).
+function miniBrowser() {
+    return (
+        process.env.MINIBROWSER ||
+        readdirSync('/usr/lib')
+            .flatMap((arch) =>
+                ['webkit2gtk-4.1', 'webkit2gtk-4.0', 'webkitgtk-6.0'].map((folder) =>
+                    join('/usr/lib', arch, folder, 'MiniBrowser'),
+                ),
+            )
+            .find((path) => existsSync(path))
+    );
+}
+
+export class WebKitEngine {
+    name = 'webkit';
+
+    async launch() {
+        if (!process.env.DISPLAY) throw new Error('WebKit needs a display: run the test under xvfb-run -a');
+        const port = 4444 + Math.floor(Math.random() * 1000);
+        // In a process group of its own, which close() ends whole, browser and all.
+        this.process = spawn('WebKitWebDriver', [`--port=${port}`], {stdio: 'ignore', detached: true});
+        this.process.on('error', () => {});
+        for (let attempt = 0; ; attempt++) {
+            try {
+                this.driver = await new Builder()
+                    .usingServer(`http://127.0.0.1:${port}`)
+                    .withCapabilities({
+                        browserName: 'MiniBrowser',
+                        'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']},
+                    })
+                    .build();
+                break;
+            } catch (error) {
+                if (attempt === 20) throw error;
+                await sleep(250);
+            }
+        }
+        const outer = await this.driver.manage().window().getRect();
+        const inner = await this.driver.executeScript('return [innerWidth, innerHeight]');
+        this.frame = {width: outer.width - inner[0], height: outer.height - inner[1]};
+        await this.driver.manage().window().setRect({width: 100, height: outer.height});
+        this.narrowest = await this.driver.executeScript('return innerWidth');
+    }
+
+    async open(size) {
+        await this.resize(null, size);
+        return new WebKitTab(this.driver);
+    }
+
+    // Returns the width that the page has, which may be more than asked.
+    async resize(tab, size) {
+        const width = Math.max(size.width, this.narrowest);
+        await this.driver
+            .manage()
+            .window()
+            .setRect({width: width + this.frame.width, height: size.height + this.frame.height});
+        return width;
+    }
+
+    // Ends the session, then the driver's process group, whatever the
+    // session's state: a launch that failed halfway leaves nothing running.
+    async close() {
+        const quit = this.driver?.quit().catch(() => {});
+        this.driver = undefined;
+        if (quit) await Promise.race([quit, sleep(10_000)]);
+        if (this.process?.pid !== undefined && this.process.exitCode === null) {
+            try {
+                process.kill(-this.process.pid, 'SIGKILL');
+            } catch {
+                // already gone
+            }
+        }
+        this.process = undefined;
+    }
+}

@@ -1,0 +1,257 @@
+// The page: choose a program, and it runs in the terminal as on a console
+// in cooked mode. Every program, its WebAssembly compiled, and its manual
+// page are loaded at the start, so that nothing is fetched afterwards.
+// The programs are those that the page's navigation names; each is a
+// classic script that adds itself to consolePrograms (as a file: address
+// can load a script, but not fetch a file or import a module), already run
+// where the page is a single file.
+/* global screenLayout, Run -- layout.js and run.js, loaded before this */
+'use strict';
+const servedFolder = document.currentScript.src !== '' && /^https?:$/.test(location.protocol);
+self.consolePrograms = self.consolePrograms || new Map();
+const links = Array.from(document.querySelectorAll('nav a'));
+const names = links.map((link) => link.dataset.program);
+const statusLine = document.getElementById('status');
+const manual = document.getElementById('manual');
+const main = document.querySelector('main');
+
+// The screen's layout (layout.js), with the widths of Unicode's data
+// (widths.js): the terminal draws by its width function, so that the line
+// editor always knows where each character stands.
+const layout = screenLayout(self.wideRanges);
+const {width} = layout;
+
+const terminal = new window.Terminal({
+    convertEol: true, // a program's line feed starts a new line, as a console's driver does
+    cursorBlink: true,
+    rows: 24,
+    cols: 80,
+    fontFamily: 'monospace',
+    allowProposedApi: true, // for the widths above
+});
+terminal.unicode.register({
+    version: 'page',
+    wcwidth: width,
+    // As the terminal's own: a character of no width joins the one before.
+    charProperties(codePoint, preceding) {
+        let w = width(codePoint);
+        let joins = w === 0 && preceding !== 0;
+        if (joins) {
+            const before = (preceding >> 1) & 3;
+            if (before === 0) joins = false;
+            else w = before;
+        }
+        return (w << 1) | (joins ? 1 : 0);
+    },
+});
+terminal.unicode.activeVersion = 'page';
+terminal.open(document.getElementById('terminal'));
+// The terminal's own elements, named here alone: the surface that it draws
+// on (which a tap focuses), and its rows of text, as drawn.
+const surface = terminal.element.querySelector('.xterm-screen');
+const drawnRows = terminal.element.querySelector('.xterm-rows');
+// A soft keyboard that leaves what is typed as typed: no capitals, no
+// corrections, no suggestions.
+const input = terminal.textarea;
+input.setAttribute('autocomplete', 'off');
+input.setAttribute('autocapitalize', 'off');
+input.setAttribute('autocorrect', 'off');
+input.setAttribute('spellcheck', 'false');
+input.setAttribute('enterkeyhint', 'send');
+
+// What the page writes to the terminal, in order, and where the cursor
+// then stands (layout.advance). columns: the columns that what is written
+// now meets: the terminal's, or those of a resize that waits behind what
+// was written before it (fitColumns).
+let columns = terminal.cols;
+let cursor = layout.lineFeed;
+const output = {
+    get cursor() {
+        return cursor;
+    },
+    advance: (at, text) => layout.advance(at, text, columns),
+    write(text) {
+        terminal.write(text);
+        cursor = layout.advance(cursor, text, columns);
+    },
+    eraseBackTo(at) {
+        terminal.write(layout.eraseBack(cursor, at, columns));
+        cursor = at;
+    },
+    whenDrawn: (callback) => terminal.write('', callback),
+};
+
+const programs = new Map(); // name: {create, wasm, page}
+let current = null; // the Run of the program chosen last
+
+// As many columns as the page's width holds, at most 80; a line longer
+// than that wraps. On a resize, the terminal rewraps every line but the one
+// with its cursor, which it leaves to the program to draw again, as a shell
+// does: the page draws it again from its start. The resize waits until
+// all that was written before it is drawn, so that each write meets the
+// columns that it was laid out for.
+function fitColumns() {
+    const cellWidth = surface.getBoundingClientRect().width / terminal.cols;
+    const cols = Math.max(20, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
+    if (!(cols > 0) || cols === columns) return;
+    const line = cursor.text;
+    const up = output.advance(layout.lineFeed, line).row;
+    columns = cols;
+    terminal.write('', () => terminal.resize(cols, terminal.rows));
+    terminal.write(`${up > 0 ? `\x1b[${up}A` : ''}\r\x1b[J`);
+    cursor = layout.lineFeed;
+    output.write(line);
+    if (current !== null) current.lineStart = output.advance(layout.lineFeed, current.lineStart.text);
+}
+fitColumns();
+window.addEventListener('resize', fitColumns);
+
+function loadScript(name) {
+    return new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = `${name}.js`;
+        script.onload = resolve;
+        script.onerror = () => reject(new Error(`${name}.js could not be loaded`));
+        document.head.append(script);
+    });
+}
+
+async function load(name) {
+    if (!self.consolePrograms.has(name)) await loadScript(name);
+    const {create, wasm, manual: page} = self.consolePrograms.get(name);
+    const bytes = Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0));
+    programs.set(name, {create, wasm: await WebAssembly.compile(bytes), page});
+}
+
+function start(name) {
+    const program = programs.get(name);
+    if (current !== null) current.over = true;
+    // A clean screen and no scrollback, written in order after all that
+    // went before. (terminal.reset() would do it at once, but xterm.js then
+    // loses the viewport's position, and shows nothing, when it is called
+    // again before the screen has been drawn after a long output.)
+    terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
+    cursor = layout.lineFeed;
+    const run = new Run(name, output, layout, (text) => {
+        if (current === run) statusLine.textContent = text;
+    });
+    current = run;
+    manual.innerHTML = program.page;
+    // The page's address names the program: the manual's own anchors stay put.
+    for (const anchor of manual.querySelectorAll('a.permalink')) anchor.removeAttribute('href');
+    for (const link of links) link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
+    statusLine.textContent = `${name} is running`;
+    program
+        .create({
+            console: run,
+            // An instance that cannot be made (no memory for it, say) ends
+            // the run: emscripten would wait for it for ever.
+            instantiateWasm(imports, receive) {
+                WebAssembly.instantiate(program.wasm, imports).then(
+                    (instance) => receive(instance),
+                    (error) => {
+                        if (current === run) run.end(`${name} failed to start: ${error}`);
+                    },
+                );
+                return {};
+            },
+        })
+        .then((instance) => instance.ccall('main', 'number', [], [], {async: true}))
+        .then(
+            (status) => {
+                if (current === run) run.end(`${name} ended with exit status ${status}`);
+            },
+            (error) => {
+                if (current === run) run.end(`${name} failed: ${error}`);
+            },
+        );
+    terminal.focus();
+}
+
+// What is typed shows where it goes: once its echo is drawn, the view is
+// at the bottom, as a terminal's view goes on a key (xterm.js's own goes
+// there before the echo, and does not always follow a long one after a
+// clear of the scrollback).
+terminal.onData((data) => {
+    if (current === null) return;
+    current.type(data);
+    terminal.write('', () => terminal.scrollToBottom());
+});
+
+// Tab goes to the program, as on a console; Esc then Tab leaves the
+// terminal, so that the keyboard alone reaches the rest of the page.
+let escaped = false;
+terminal.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown') return true;
+    if (event.key === 'Tab' && escaped) {
+        escaped = false;
+        return false;
+    }
+    escaped = event.key === 'Escape';
+    return true;
+});
+
+// The keys that a soft keyboard lacks. A press keeps the focus, and the
+// soft keyboard, in the terminal.
+for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+        if (current !== null) current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
+        terminal.focus();
+    });
+}
+
+// A link to #NAME starts that program; choosing the one that runs starts it
+// afresh.
+function startFromAddress() {
+    const name = location.hash.slice(1);
+    if (programs.has(name)) start(name);
+}
+for (const link of links) {
+    link.addEventListener('click', (event) => {
+        if (location.hash === `#${link.dataset.program}`) {
+            event.preventDefault();
+            start(link.dataset.program);
+        }
+    });
+}
+window.addEventListener('hashchange', startFromAddress);
+
+// Served over http(s) from its folder (not as the single file, whose
+// scripts are its own), the page is a web app to install, that works with
+// no network after one visit. (A file: address can fetch neither.)
+if (servedFolder) {
+    const manifestLink = document.createElement('link');
+    manifestLink.rel = 'manifest';
+    manifestLink.href = 'manifest.webmanifest';
+    document.head.append(manifestLink);
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+Promise.all(names.map(load)).then(
+    () => {
+        statusLine.textContent = 'Choose a program.';
+        document.body.dataset.ready = 'true';
+        startFromAddress();
+    },
+    (error) => {
+        statusLine.textContent = `The programs could not be loaded: ${error}`;
+    },
+);
+
+// What the page's test reads of it, and nothing else of its insides: the
+// terminal's columns, its input, its surface and its rows as drawn, whether
+// a row of the screen continues the one above, and what the run sent to
+// its program.
+self.pageUnderTest = {
+    columns: () => terminal.cols,
+    input,
+    surface,
+    rows: drawnRows,
+    wrapped(row) {
+        const buffer = terminal.buffer.active;
+        const line = buffer.getLine(buffer.viewportY + row);
+        return line !== undefined && line.isWrapped;
+    },
+    sent: () => (current === null ? [] : current.sent),
+};

@@ -1,0 +1,140 @@
+// The line discipline of one run of a program, as a console's in cooked
+// mode: the line being typed, echoed and edited (Backspace, Ctrl-U), the
+// lines typed ahead, and the read that waits for them; Ctrl-D hands over
+// the line as it stands, or the end of input; Ctrl-C interrupts. Once
+// another run starts, this one is abandoned: its program stays unwound
+// where it waited, and goes with it. A classic script, which a file: page
+// can load.
+//
+// screen: what the run writes to, with write(text), eraseBackTo(point),
+// cursor (the point where the cursor stands, as the layout gives it) and
+// whenDrawn(callback); layout: screenLayout's functions; report(text): says
+// how the run ended, once the screen shows all that it wrote.
+/* exported Run */
+'use strict';
+
+const isControl = (c) => c < ' ' || (c >= '\x7f' && c <= '\x9f');
+
+class Run {
+    constructor(name, screen, layout, report) {
+        this.name = name;
+        this.screen = screen;
+        this.layout = layout;
+        this.report = report;
+        this.line = ''; // typed, not yet sent
+        this.joinable = false; // whether the line ends in something that a combining mark joins
+        this.lineStart = screen.cursor; // where its echo begins
+        this.queue = []; // sent, not yet read: Uint8Arrays, an empty one for end of input
+        this.sent = []; // every text sent, in order
+        this.waiting = null; // a read for which nothing was there: {capacity, deliver}
+        this.over = false;
+        this.lastPause = performance.now();
+        this.encoder = new TextEncoder();
+        this.decoder = new TextDecoder();
+    }
+
+    // From the terminal: what was typed or pasted. Text is echoed as it
+    // comes, in one write, so that a long paste takes as long as its length.
+    type(data) {
+        if (this.over || data.startsWith('\x1b')) return; // arrows, function keys and the like do nothing here
+        let echo = '';
+        const echoed = () => {
+            if (echo !== '') this.screen.write(echo);
+            echo = '';
+        };
+        for (const c of data) {
+            if (c === '\t' || !isControl(c)) {
+                if (this.line === '') {
+                    echoed();
+                    this.lineStart = this.screen.cursor;
+                }
+                const next = this.layout.shownNext(c, this.joinable);
+                echo += next.text;
+                this.joinable = next.joinable;
+                this.line += c;
+                continue;
+            }
+            echoed();
+            if (c === '\r' || c === '\n') {
+                this.screen.write('\n');
+                this.send(`${this.line}\n`);
+            } else if (c === '\x7f' || c === '\b') {
+                this.edit(this.layout.withoutLast(this.line));
+            } else if (c === '\x15') {
+                // Ctrl-U
+                this.edit('');
+            } else if (c === '\x04') {
+                // Ctrl-D: the line as it stands, or the end of input
+                this.send(this.line);
+            } else if (c === '\x03') {
+                // Ctrl-C
+                this.screen.write('^C');
+                this.end(`${this.name} was interrupted`);
+                return;
+            }
+        }
+        echoed();
+        this.answer();
+    }
+
+    // The line becomes line, a beginning of it, and the screen shows it so.
+    edit(line) {
+        if (this.line === '') return; // its start is not known yet, and nothing is to be erased
+        const shown = this.layout.shownOf(line);
+        this.screen.eraseBackTo(this.screen.advance(this.lineStart, shown.text));
+        this.line = line;
+        this.joinable = shown.joinable;
+    }
+
+    send(text) {
+        this.queue.push(this.encoder.encode(text));
+        this.sent.push(text);
+        this.line = '';
+        this.joinable = false;
+    }
+
+    // From the program (console_library.js). A line being typed moves to
+    // after what the program wrote, as it stands.
+    write(fd, bytes) {
+        if (this.over) return;
+        const typed = this.line;
+        if (typed !== '') this.edit('');
+        this.screen.write(this.decoder.decode(bytes, {stream: true}));
+        this.lineStart = this.screen.cursor;
+        const shown = this.layout.shownOf(typed);
+        this.screen.write(shown.text);
+        this.line = typed;
+        this.joinable = shown.joinable;
+    }
+
+    read(capacity, deliver) {
+        this.waiting = {capacity, deliver};
+        this.answer();
+    }
+
+    // Gives the waiting read what it can take of the first line typed ahead.
+    // A program that reads one line after another without ever waiting (a
+    // long paste) pauses now and then, so that the page keeps drawing.
+    answer() {
+        if (this.over || this.waiting === null || this.queue.length === 0) return;
+        const {capacity, deliver} = this.waiting;
+        this.waiting = null;
+        const bytes = this.queue[0].subarray(0, capacity);
+        if (bytes.length === this.queue[0].length) this.queue.shift();
+        else this.queue[0] = this.queue[0].subarray(bytes.length);
+        if (performance.now() - this.lastPause < 50) {
+            deliver(bytes);
+            return;
+        }
+        setTimeout(() => {
+            this.lastPause = performance.now();
+            if (!this.over) deliver(bytes);
+        });
+    }
+
+    // Once the terminal has shown all that the program wrote.
+    end(text) {
+        this.over = true;
+        this.screen.whenDrawn(() => this.report(text));
+    }
+}
