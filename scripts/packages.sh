@@ -25,7 +25,7 @@ compilers_windows="x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
 needs_page="$needs_build em++:emscripten node:nodejs npm:npm mandoc:mandoc"
 # And for each stage of CI (.ci/run) that needs more than the above, and
 # for scripts/release and scripts/check-release.
-needs_format="git:git clang-format:clang-format"
+needs_format="git:git clang-format:clang-format node:nodejs npm:npm"
 needs_shellcheck="git:git shellcheck:shellcheck"
 needs_tidy="git:git clang-tidy:clang-tidy $needs_test"
 needs_sanitize="$needs_test clang++:clang libclang-rt-dev"
