@@ -36,16 +36,22 @@ function releases(pageFolder) {
 // hooks: node:test's before and after, for the suite that holds these checks.
 export function offlineChecks(check, state, pageFolder, {before, after}) {
     const my = {};
-    before(async () => {
-        Object.assign(my, releases(pageFolder));
-        my.host = await serve(my.a);
-        my.tab = await state.engine.open(desktop);
-    });
-    after(async () => {
-        await my.tab?.close().catch(() => {});
-        await my.host?.stop();
-        if (my.folders) rmSync(my.folders, {recursive: true, force: true});
-    });
+    before(
+        async () => {
+            Object.assign(my, releases(pageFolder));
+            my.host = await serve(my.a);
+            my.tab = await state.engine.open(desktop);
+        },
+        {timeout: 60_000},
+    );
+    after(
+        async () => {
+            await my.tab?.close().catch(() => {});
+            await my.host?.stop();
+            if (my.folders) rmSync(my.folders, {recursive: true, force: true});
+        },
+        {timeout: 30_000},
+    );
 
     // One tab, which leaves the page for a blank one where a person would
     // close it. (New tabs, one after another, as service workers come and
@@ -55,7 +61,12 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         await person.open(`${my.host.origin}/`);
         return person;
     };
-    const caches = '(async () => (await navigator.serviceWorker.ready, (await caches.keys()).join()))()';
+    // The caches, once a service worker is ready: never, where its release
+    // failed to install, which the check then says within its own time.
+    const caches = `(async () => {
+        const ready = await Promise.race([navigator.serviceWorker.ready, new Promise((done) => setTimeout(done, 20000))]);
+        return ready === undefined ? 'no service worker ready within 20 s' : (await caches.keys()).join();
+    })()`;
     const release = 'document.body.dataset.release || "A"';
     // With no network, a visit finds the release expected, which runs.
     const runsOffline = async (expected) => {
