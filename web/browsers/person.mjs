@@ -40,10 +40,15 @@ export class Person {
     async waitFor(expression, what, timeout = 20000) {
         const end = Date.now() + timeout;
         while (!(await this.tab.evaluate(expression))) {
-            if (Date.now() > end)
+            if (Date.now() > end) {
+                // What the page shows, where it can be read (no page, or
+                // one whose script failed, has no terminal).
+                const read = (promise) => promise.catch((error) => `nothing readable (${error.message})`);
                 throw new Error(
-                    `${what} never came; the terminal shows\n${await this.screen()}\nand the status line: ${await this.status()}`,
+                    `${what} never came; the terminal shows\n${await read(this.screen())}\n` +
+                        `and the status line: ${await read(this.status())}`,
                 );
+            }
             await sleep(25);
         }
     }
