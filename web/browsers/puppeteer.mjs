@@ -71,6 +71,25 @@ class PuppeteerTab {
         return installabilityErrors.map((error) => error.errorId);
     }
 
+    // The reader's preferences, as media features: [{name, value}].
+    async emulate(features) {
+        try {
+            await this.page.emulateMediaFeatures(features);
+        } catch (error) {
+            if (error.name !== 'UnsupportedOperation') throw error;
+            throw new Unsupported(`its driver cannot set the reader's preferences (${error.message})`);
+        }
+    }
+
+    // The browser's default text sizes, as a reader sets them: standard
+    // (16 px by default) and fixed (13).
+    async setFontSizes(standard, fixed) {
+        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver sets the browser's text size");
+        // The session stays: the setting goes with it.
+        this.fontSession ??= await this.page.createCDPSession();
+        await this.fontSession.send('Page.setFontSizes', {fontSizes: {standard, fixed}});
+    }
+
     async element(expression) {
         return this.page.evaluateHandle(expression);
     }

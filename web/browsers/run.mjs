@@ -26,6 +26,7 @@ import {budget, weights} from './budget.mjs';
 import {check, notRun} from './check.mjs';
 import {axeCheck, keyboardCheck, noScriptCheck} from './checks/access.mjs';
 import {offlineChecks} from './checks/offline.mjs';
+import {motionCheck, schemeChecks, targetsCheck, textSizeCheck} from './checks/reader.mjs';
 import {phoneChecks} from './checks/phone.mjs';
 import {tableChecks} from './checks/table.mjs';
 import {Person} from './person.mjs';
@@ -109,11 +110,15 @@ for (const name of engines) {
                 tableChecks(c, state, screenshots);
                 if (page.phone) {
                     phoneChecks(c, state, screenshots);
+                    targetsCheck(c, state);
                     axeCheck(c, state, phone, 'phone');
                 } else if (page.name === 'served') {
                     axeCheck(c, state, desktop, 'desktop');
                     keyboardCheck(c, state);
                     noScriptCheck(c, state);
+                    schemeChecks(c, state, screenshots);
+                    motionCheck(c, state);
+                    textSizeCheck(c, state);
                 }
             });
         }

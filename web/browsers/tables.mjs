@@ -93,5 +93,9 @@ export const sizes = [
     ['tablet landscape', {width: 1024, height: 768}],
 ];
 
-// What axe-core runs: every WCAG 2.x A and AA rule, and its best practice.
-export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
+// What axe-core runs: every WCAG 2.x A and AA rule (2.2's AA, which its
+// default leaves out, too), and its best practice.
+export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+
+// The colour schemes that a reader may prefer.
+export const schemes = ['light', 'dark'];

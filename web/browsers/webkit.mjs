@@ -54,6 +54,14 @@ class WebKitTab {
         throw new Unsupported('WebKitWebDriver has no touch screen');
     }
 
+    async emulate() {
+        throw new Unsupported("WebKitWebDriver cannot set the reader's preferences");
+    }
+
+    async setFontSizes() {
+        throw new Unsupported("WebKitWebDriver cannot set the browser's text size");
+    }
+
     async installabilityErrors() {
         throw new Unsupported("only Chromium's driver tells whether a page can be installed");
     }

@@ -21,12 +21,15 @@ const main = document.querySelector('main');
 const layout = screenLayout(self.wideRanges);
 const {width} = layout;
 
+// The terminal's text follows the reader's text size: 15 px where the
+// browser's is its default 16.
+const textSize = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
 const terminal = new window.Terminal({
     convertEol: true, // a program's line feed starts a new line, as a console's driver does
-    cursorBlink: true,
     rows: 24,
     cols: 80,
     fontFamily: 'monospace',
+    fontSize: Math.round((15 * textSize) / 16),
     allowProposedApi: true, // for the widths above
 });
 terminal.unicode.register({
@@ -45,6 +48,23 @@ terminal.unicode.register({
     },
 });
 terminal.unicode.activeVersion = 'page';
+
+// The reader's colours, as the page's (style.css), each text at least 7:1
+// against its background; and a cursor that blinks only where the reader
+// has not asked for less motion.
+const darkScheme = matchMedia('(prefers-color-scheme: dark)');
+const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+const themes = {
+    light: {background: '#ffffff', foreground: '#000000', cursor: '#000000', cursorAccent: '#ffffff'},
+    dark: {background: '#000000', foreground: '#ffffff', cursor: '#ffffff', cursorAccent: '#000000'},
+};
+function followPreferences() {
+    terminal.options.theme = darkScheme.matches ? themes.dark : themes.light;
+    terminal.options.cursorBlink = !lessMotion.matches;
+}
+followPreferences();
+darkScheme.addEventListener('change', followPreferences);
+lessMotion.addEventListener('change', followPreferences);
 terminal.open(document.getElementById('terminal'));
 // The terminal's own elements, named here alone: the surface that it draws
 // on (which a tap focuses), and its rows of text, as drawn.

@@ -1,0 +1,155 @@
+// The reader's own settings: the colour scheme, each text at 7:1 against
+// what is drawn behind it, the terminal's too; less motion; the browser's
+// text size; and targets for a finger. state as in table.mjs.
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {Person} from '../person.mjs';
+import {calculatorPrompt, desktop, schemes} from '../tables.mjs';
+
+// Runs in the page: each text in sight whose contrast against what is drawn
+// behind it (the first background up the stack of elements at its middle,
+// which for the terminal's rows is the terminal's own) is below 7:1, by
+// WCAG's formula; and the terminal's background.
+function lowContrast() {
+    /* global document, getComputedStyle, innerWidth, innerHeight, pageUnderTest -- the page's, where this runs */
+    const rgba = (css) => {
+        const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
+        return {r, g, b, a};
+    };
+    const luminance = ({r, g, b}) => {
+        const linear = (v) => (v / 255 <= 0.03928 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const behind = (element, x, y) => {
+        const stack = document.elementsFromPoint(x, y);
+        for (const e of stack.slice(stack.indexOf(element))) {
+            const colour = rgba(getComputedStyle(e).backgroundColor);
+            if (colour.a > 0) return colour;
+        }
+        return rgba(getComputedStyle(document.documentElement).backgroundColor);
+    };
+    const low = [];
+    for (const element of document.querySelectorAll('body *')) {
+        const text = Array.from(element.childNodes).some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
+        const box = element.getBoundingClientRect();
+        const x = box.left + box.width / 2;
+        const y = box.top + box.height / 2;
+        // Only what is in sight: in the window, and not under anything else.
+        if (!text || box.width === 0 || x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) continue;
+        if (!document.elementsFromPoint(x, y).includes(element)) continue;
+        const [lighter, darker] = [
+            luminance(rgba(getComputedStyle(element).color)),
+            luminance(behind(element, x, y)),
+        ].sort((a, b) => b - a);
+        const ratio = (lighter + 0.05) / (darker + 0.05);
+        if (ratio < 7)
+            low.push(
+                `${element.tagName}${element.id ? `#${element.id}` : ''} "${element.textContent.trim().slice(0, 30)}": ${ratio.toFixed(2)}:1`,
+            );
+    }
+    const terminal = pageUnderTest.surface.getBoundingClientRect();
+    return {
+        low,
+        terminal: getComputedStyle(
+            document
+                .elementsFromPoint(terminal.left + 2, terminal.top + 2)
+                .find((e) => rgba(getComputedStyle(e).backgroundColor).a > 0),
+        ).backgroundColor,
+    };
+}
+const lowContrastSource = `(${lowContrast.toString()})()`;
+
+export function schemeChecks(check, state, screenshots) {
+    const backgrounds = {};
+    for (const scheme of schemes) {
+        check(
+            `in the ${scheme} colour scheme, every text, the terminal's too, is at 7:1 or more, and the terminal follows`,
+            async () => {
+                const p = state.person;
+                // Where the driver cannot set the scheme, the browser's own is checked.
+                await p.tab.emulate([{name: 'prefers-color-scheme', value: scheme}]).catch(async (error) => {
+                    if (!(await p.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`))) throw error;
+                });
+                try {
+                    await p.choose('calculator', calculatorPrompt);
+                    await p.type('1 + 1\r');
+                    await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                    const {low, terminal} = await p.tab.evaluate(lowContrastSource);
+                    assert.deepEqual(low, []);
+                    backgrounds[scheme] = terminal;
+                    await p.tab.screenshot(join(screenshots, `${state.engine.name}-${scheme}.png`));
+                    const other = backgrounds[schemes.find((s) => s !== scheme)];
+                    if (other !== undefined)
+                        assert.notEqual(terminal, other, "the terminal's colours stayed as they were");
+                } finally {
+                    await p.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
+                }
+            },
+        );
+    }
+}
+
+// A blinking cursor is a CSS animation on the screen: with less motion asked
+// for, none runs.
+export function motionCheck(check, state) {
+    check('the cursor blinks, but not where the reader asks for less motion', async () => {
+        const p = state.person;
+        const animations = async (value) => {
+            await p.tab.emulate([{name: 'prefers-reduced-motion', value}]);
+            await p.choose('calculator', calculatorPrompt);
+            await p.waitFor('document.activeElement === pageUnderTest.input', "the terminal's focus");
+            return p.tab.evaluate(
+                'new Promise((done) => setTimeout(() => done(document.getAnimations().length), 100))',
+            );
+        };
+        try {
+            assert.ok((await animations('no-preference')) > 0, 'the cursor does not blink at all');
+            assert.equal(await animations('reduce'), 0, 'something moves');
+        } finally {
+            await p.tab.emulate([{name: 'prefers-reduced-motion', value: ''}]);
+        }
+    });
+}
+
+// The browser's text sizes doubled, as a reader sets them: the terminal's
+// text is twice its size, and its columns follow the width.
+export function textSizeCheck(check, state) {
+    check("the terminal's text follows the browser's text size, and its columns follow", async () => {
+        const size = async (tab) => {
+            const p = new Person(tab);
+            await p.open(state.person.url);
+            await p.choose('prime_check', 'Adja meg a szamot:');
+            return p.tab.evaluate(`({
+                font: parseFloat(getComputedStyle(pageUnderTest.rows).fontSize),
+                cols: pageUnderTest.columns(),
+                fits: pageUnderTest.surface.getBoundingClientRect().right <= innerWidth,
+            })`);
+        };
+        const normal = await size(state.person.tab);
+        const tab = await state.engine.open(desktop);
+        try {
+            await tab.setFontSizes(32, 26);
+            const doubled = await size(tab);
+            assert.equal(
+                doubled.font,
+                2 * normal.font,
+                `the terminal's text is ${doubled.font} px, not ${2 * normal.font}`,
+            );
+            assert.ok(doubled.cols < normal.cols || doubled.cols === 80, 'the columns stayed as they were');
+            assert.ok(doubled.fits, 'the terminal runs past the width');
+        } finally {
+            await tab.close();
+        }
+    });
+}
+
+// On a touch screen: every link and button at least 44 by 44 CSS px.
+export function targetsCheck(check, state) {
+    check('every control is a target for a finger, 44 by 44 CSS px or more', async () => {
+        const small = await state.person.tab.evaluate(`Array.from(document.querySelectorAll('a[href], button'), (e) => {
+            const box = e.getBoundingClientRect();
+            return box.width >= 44 && box.height >= 44 ? null : e.textContent + ': ' + Math.round(box.width) + 'x' + Math.round(box.height);
+        }).filter((e) => e !== null)`);
+        assert.deepEqual(small, []);
+    });
+}
