@@ -90,6 +90,28 @@ class PuppeteerTab {
         await this.fontSession.send('Page.setFontSizes', {fontSizes: {standard, fixed}});
     }
 
+    // What the clipboard holds, read as the page's origin may once a person
+    // allows it; a file: page may write it, but Chromium never lets it read.
+    async clipboard() {
+        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver lets a test read the clipboard");
+        const {protocol, origin} = await this.page.evaluate('({protocol: location.protocol, origin: location.origin})');
+        if (protocol === 'file:') throw new Unsupported('Chromium gives a file: page no leave to read the clipboard');
+        await this.page
+            .browserContext()
+            .overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        return this.page.evaluate('navigator.clipboard.readText()');
+    }
+
+    // The accessibility tree, as screen readers get it: every node's role,
+    // name, live setting and children.
+    async accessibilityTree() {
+        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver gives the accessibility tree");
+        const session = await this.page.createCDPSession();
+        const {nodes} = await session.send('Accessibility.getFullAXTree');
+        await session.detach();
+        return nodes;
+    }
+
     async element(expression) {
         return this.page.evaluateHandle(expression);
     }

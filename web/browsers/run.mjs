@@ -24,7 +24,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe, it} from 'node:test';
 import {budget, weights} from './budget.mjs';
 import {check, notRun} from './check.mjs';
-import {axeCheck, keyboardCheck, noScriptCheck} from './checks/access.mjs';
+import {axeCheck, keyboardCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
 import {offlineChecks} from './checks/offline.mjs';
 import {motionCheck, schemeChecks, targetsCheck, textSizeCheck} from './checks/reader.mjs';
 import {phoneChecks} from './checks/phone.mjs';
@@ -116,6 +116,7 @@ for (const name of engines) {
                     axeCheck(c, state, desktop, 'desktop');
                     keyboardCheck(c, state);
                     noScriptCheck(c, state);
+                    screenReaderChecks(c, state);
                     schemeChecks(c, state, screenshots);
                     motionCheck(c, state);
                     textSizeCheck(c, state);

@@ -5,7 +5,7 @@
 // classic script that adds itself to consolePrograms (as a file: address
 // can load a script, but not fetch a file or import a module), already run
 // where the page is a single file.
-/* global screenLayout, Run -- layout.js and run.js, loaded before this */
+/* global screenLayout, Run, Transcript -- layout.js, run.js and transcript.js, loaded before this */
 'use strict';
 const servedFolder = document.currentScript.src !== '' && /^https?:$/.test(location.protocol);
 self.consolePrograms = self.consolePrograms || new Map();
@@ -13,6 +13,7 @@ const links = Array.from(document.querySelectorAll('nav a'));
 const names = links.map((link) => link.dataset.program);
 const statusLine = document.getElementById('status');
 const manual = document.getElementById('manual');
+const transcriptLog = document.getElementById('transcript');
 const main = document.querySelector('main');
 
 // The screen's layout (layout.js), with the widths of Unicode's data
@@ -152,7 +153,8 @@ function start(name) {
     // again before the screen has been drawn after a long output.)
     terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     cursor = layout.lineFeed;
-    const run = new Run(name, output, layout, (text) => {
+    transcriptLog.replaceChildren();
+    const run = new Run(name, output, layout, new Transcript(transcriptLog, layout), (text) => {
         if (current === run) statusLine.textContent = text;
     });
     current = run;
@@ -213,13 +215,59 @@ terminal.attachCustomKeyEventHandler((event) => {
 
 // The keys that a soft keyboard lacks. A press keeps the focus, and the
 // soft keyboard, in the terminal.
-for (const button of document.querySelectorAll('#keys button')) {
+for (const button of document.querySelectorAll('#keys button'))
     button.addEventListener('pointerdown', (event) => event.preventDefault());
+for (const button of document.querySelectorAll('#keys button[data-key]')) {
     button.addEventListener('click', () => {
         if (current !== null) current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
         terminal.focus();
     });
 }
+
+// The session to keep, until the next program starts: copied, or saved as
+// NAME.txt, in UTF-8.
+function session() {
+    return current === null ? null : current.transcript.text(current.shownLine());
+}
+
+function copied(text) {
+    if (navigator.clipboard !== undefined) return navigator.clipboard.writeText(text);
+    // Where the page is no secure context: the way before the Clipboard API.
+    const area = document.createElement('textarea');
+    area.value = text;
+    document.body.append(area);
+    area.select();
+    const done = document.execCommand('copy');
+    area.remove();
+    return done ? Promise.resolve() : Promise.reject(new Error('the browser refused'));
+}
+
+document.getElementById('copy').addEventListener('click', () => {
+    const text = session();
+    if (text === null) {
+        statusLine.textContent = 'No session yet: choose a program.';
+        return;
+    }
+    copied(text).then(
+        () => (statusLine.textContent = `The session of ${current.name} is copied.`),
+        (error) => (statusLine.textContent = `The session could not be copied: ${error.message}`),
+    );
+});
+
+document.getElementById('save').addEventListener('click', () => {
+    const text = session();
+    if (text === null) {
+        statusLine.textContent = 'No session yet: choose a program.';
+        return;
+    }
+    const file = document.createElement('a');
+    file.href = URL.createObjectURL(new Blob([`${text}\n`], {type: 'text/plain;charset=utf-8'}));
+    file.download = `${current.name}.txt`;
+    file.click();
+    // Kept a while: a browser may read it after the click has returned.
+    setTimeout(() => URL.revokeObjectURL(file.href), 60_000);
+    statusLine.textContent = `The session of ${current.name} is saved as ${file.download}.`;
+});
 
 // A link to #NAME starts that program; choosing the one that runs starts it
 // afresh.

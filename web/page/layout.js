@@ -134,7 +134,24 @@ function screenLayout(wideRanges) {
         return moves;
     }
 
-    return {width, lineFeed, advance, shownNext, shownOf, withoutLast, eraseBack};
+    // A line of the screen with each Tab as the blanks that it takes there.
+    function withoutTabs(line) {
+        let text = '';
+        let col = 0;
+        for (const c of line) {
+            if (c === '\t') {
+                const stop = (Math.floor(col / 8) + 1) * 8;
+                text += ' '.repeat(stop - col);
+                col = stop;
+            } else {
+                text += c;
+                col += width(c.codePointAt(0));
+            }
+        }
+        return text;
+    }
+
+    return {width, lineFeed, advance, shownNext, shownOf, withoutLast, eraseBack, withoutTabs};
 }
 
 if (typeof module === 'object') module.exports = screenLayout;

@@ -8,18 +8,20 @@
 //
 // screen: what the run writes to, with write(text), eraseBackTo(point),
 // cursor (the point where the cursor stands, as the layout gives it) and
-// whenDrawn(callback); layout: screenLayout's functions; report(text): says
-// how the run ended, once the screen shows all that it wrote.
+// whenDrawn(callback); layout: screenLayout's functions; transcript: the
+// session's Transcript; report(text): says that the program waits for
+// input, or how the run ended, once the screen shows all that it wrote.
 /* exported Run */
 'use strict';
 
 const isControl = (c) => c < ' ' || (c >= '\x7f' && c <= '\x9f');
 
 class Run {
-    constructor(name, screen, layout, report) {
+    constructor(name, screen, layout, transcript, report) {
         this.name = name;
         this.screen = screen;
         this.layout = layout;
+        this.transcript = transcript;
         this.report = report;
         this.line = ''; // typed, not yet sent
         this.joinable = false; // whether the line ends in something that a combining mark joins
@@ -57,6 +59,7 @@ class Run {
             echoed();
             if (c === '\r' || c === '\n') {
                 this.screen.write('\n');
+                this.transcript.sent(`${this.shownLine()}\n`);
                 this.send(`${this.line}\n`);
             } else if (c === '\x7f' || c === '\b') {
                 this.edit(this.layout.withoutLast(this.line));
@@ -65,10 +68,12 @@ class Run {
                 this.edit('');
             } else if (c === '\x04') {
                 // Ctrl-D: the line as it stands, or the end of input
+                this.transcript.sent(this.shownLine());
                 this.send(this.line);
             } else if (c === '\x03') {
                 // Ctrl-C
                 this.screen.write('^C');
+                this.transcript.sent(`${this.shownLine()}^C`);
                 this.end(`${this.name} was interrupted`);
                 return;
             }
@@ -99,7 +104,9 @@ class Run {
         if (this.over) return;
         const typed = this.line;
         if (typed !== '') this.edit('');
-        this.screen.write(this.decoder.decode(bytes, {stream: true}));
+        const text = this.decoder.decode(bytes, {stream: true});
+        this.screen.write(text);
+        this.transcript.wrote(text);
         this.lineStart = this.screen.cursor;
         const shown = this.layout.shownOf(typed);
         this.screen.write(shown.text);
@@ -107,9 +114,16 @@ class Run {
         this.joinable = shown.joinable;
     }
 
+    // A read that finds nothing typed says so, once the prompt is drawn.
     read(capacity, deliver) {
         this.waiting = {capacity, deliver};
         this.answer();
+        if (this.waiting === null) return;
+        this.screen.whenDrawn(() => {
+            if (this.over || this.waiting === null) return;
+            this.transcript.waits();
+            this.report(`${this.name} is waiting for input`);
+        });
     }
 
     // Gives the waiting read what it can take of the first line typed ahead.
@@ -135,6 +149,12 @@ class Run {
     // Once the terminal has shown all that the program wrote.
     end(text) {
         this.over = true;
+        this.transcript.waits();
         this.screen.whenDrawn(() => this.report(text));
+    }
+
+    // The line being typed, as the screen shows it.
+    shownLine() {
+        return this.layout.shownOf(this.line).text;
     }
 }

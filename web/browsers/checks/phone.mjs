@@ -101,8 +101,16 @@ export function phoneChecks(check, state, screenshots) {
                 const layout = await p.tab.evaluate(`({
                 scroll: document.documentElement.scrollWidth,
                 width: innerWidth,
-                right: Array.from(document.querySelectorAll('body *'), (e) => [e.getBoundingClientRect().right,
-                    e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')])
+                // The rightmost edge of all that is drawn (but what is
+                // clipped away, for screen readers alone).
+                right: Array.from(document.querySelectorAll('body *'))
+                    .filter((e) => {
+                        for (let a = e; a !== null; a = a.parentElement)
+                            if (getComputedStyle(a).clipPath !== 'none') return false;
+                        return true;
+                    })
+                    .map((e) => [e.getBoundingClientRect().right,
+                        e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')])
                     .reduce((a, b) => (b[0] > a[0] ? b : a), [0, '']),
                 font: parseFloat(getComputedStyle(pageUnderTest.rows).fontSize),
                 cols: pageUnderTest.columns(),
@@ -121,7 +129,7 @@ export function phoneChecks(check, state, screenshots) {
                 // At the top of the page, the keys that a soft keyboard lacks are in sight.
                 const keys = await p.tab.evaluate(`(() => {
                 scrollTo(0, 0);
-                return Array.from(document.querySelectorAll('#keys button'), (button) => {
+                return Array.from(document.querySelectorAll('#keys button[data-key]'), (button) => {
                     const box = button.getBoundingClientRect();
                     return box.top >= 0 && box.bottom <= innerHeight;
                 });

@@ -110,6 +110,8 @@ export function tableChecks(check, state, screenshots) {
             assert.deepEqual(names, [
                 ['Ctrl-D: end of input', true],
                 ['Ctrl-C: interrupt', true],
+                ['Copy the session', true],
+                ['Save the session', true],
             ]);
             await p.choose('circle_calc', 'Kerem az inputot (r):');
             await p.type('5');
@@ -152,6 +154,60 @@ export function tableChecks(check, state, screenshots) {
         await p.waitForEnd('triangle_check');
         await p.waitForScreen('is', 'kérem az A, B, C, értékét:1 1 100\nnem lehet háromszög');
         p.url = url;
+    });
+
+    // A malformed number, a wide character and an erased line: the session
+    // kept is what the screen shows, every line of it. The screen, when the
+    // program has ended, with what it wrote last in sight.
+    const session = async (p) => {
+        await p.choose('calculator', calculatorPrompt);
+        await p.waitForStatus('calculator is waiting for input');
+        await p.type('中 + 1\x157 / 2\r');
+        await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        // The rest of the malformed line answers the question, and ends it.
+        await p.type('y\r1,5 * 中\r');
+        await p.waitForEnd('calculator');
+        await p.waitForScreen('ends with', 'Incorrect operation!\nWould you like to continue? (y/n)');
+        return p.screen();
+    };
+
+    check('the session saved is a file of the dialogue as the screen shows it, named after the program', async () => {
+        const p = person();
+        const screen = await session(p);
+        assert.match(screen, /^Enter the operation! \(e\.g\.: 3 \+ 5\): 1,5 \* 中$/m);
+        // What the page hands the browser to save, as it hands it.
+        await p.tab.evaluate(`(() => {
+            window.savedFile = new Promise((done) => {
+                const createObjectURL = URL.createObjectURL;
+                URL.createObjectURL = (blob) => {
+                    URL.createObjectURL = createObjectURL;
+                    blob.text().then((text) => done({type: blob.type, text}));
+                    return createObjectURL(blob);
+                };
+            });
+            window.savedName = new Promise((done) => {
+                const click = HTMLAnchorElement.prototype.click;
+                HTMLAnchorElement.prototype.click = function () {
+                    HTMLAnchorElement.prototype.click = click;
+                    done(this.download);
+                };
+            });
+        })()`);
+        await p.tab.click('document.getElementById("save")');
+        assert.equal(await p.tab.evaluate('window.savedName'), 'calculator.txt');
+        assert.deepEqual(await p.tab.evaluate('window.savedFile'), {
+            type: 'text/plain;charset=utf-8',
+            text: `${screen}\n`,
+        });
+        await p.waitForStatus('The session of calculator is saved as calculator.txt.');
+    });
+
+    check('the session copied is the dialogue as the screen shows it', async () => {
+        const p = person();
+        const screen = await session(p);
+        await p.tab.click('document.getElementById("copy")');
+        await p.waitForStatus('The session of calculator is copied.');
+        assert.equal(await p.tab.clipboard(), screen);
     });
 
     check(

@@ -1,0 +1,71 @@
+// The session's text to keep (page/transcript.js) without a browser:
+// node --test, in this folder.
+import assert from 'node:assert/strict';
+import {createRequire} from 'node:module';
+import {describe, it} from 'node:test';
+import {wideRanges} from './widths.mjs';
+
+const require = createRequire(import.meta.url);
+const layout = require('./page/layout.js')(wideRanges());
+const Transcript = require('./page/transcript.js');
+
+describe('the session as text to keep', () => {
+    // [what, steps: [wrote|sent|waits, text], pending line, text]
+    const rows = [
+        [
+            'a prompt, the line sent, the answer',
+            [['wrote', 'Adja meg a szamot:'], ['waits'], ['sent', ' 97\n'], ['wrote', 'Az adott szam prim.\n']],
+            '',
+            'Adja meg a szamot: 97\nAz adott szam prim.',
+        ],
+        [
+            'lines typed ahead, in the order the screen shows them',
+            [
+                ['wrote', '\nQ: '],
+                ['sent', '2 * 3\n'],
+                ['sent', 'y\n'],
+                ['wrote', '\nThe result: 6.000000\n'],
+            ],
+            '',
+            '\nQ: 2 * 3\ny\n\nThe result: 6.000000',
+        ],
+        [
+            'a Ctrl-D after text: the answer on the same line',
+            [
+                ['wrote', 'r: '],
+                ['sent', '5'],
+                ['wrote', 'k = 31\n'],
+            ],
+            '',
+            'r: 5k = 31',
+        ],
+        [
+            'Ctrl-C',
+            [
+                ['wrote', 'n: '],
+                ['sent', '12^C'],
+            ],
+            '',
+            'n: 12^C',
+        ],
+        ['the line being typed, at the end', [['wrote', 'n: ']], '4', 'n: 4'],
+        ['blanks at the ends of lines dropped', [['wrote', 'a   \nb \n\n\n']], '', 'a\nb'],
+        [
+            'a Tab as the blanks it takes',
+            [
+                ['wrote', 'Q: '],
+                ['sent', '\t7\n'],
+            ],
+            '',
+            'Q:      7',
+        ],
+        ['a wide character takes two columns before a Tab', [['wrote', '中\tx\n']], '', '中      x'],
+    ];
+    for (const [what, steps, pending, expected] of rows) {
+        it(what, () => {
+            const transcript = new Transcript(null, layout);
+            for (const [step, text] of steps) transcript[step](text);
+            assert.equal(transcript.text(pending), expected);
+        });
+    }
+});
