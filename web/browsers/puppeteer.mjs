@@ -71,14 +71,13 @@ class PuppeteerTab {
         return installabilityErrors.map((error) => error.errorId);
     }
 
-    // The reader's preferences, as media features: [{name, value}].
+    // The reader's preferences, as media features: [{name, value}], each
+    // call in place of the last (an empty value lets the browser's own be).
+    // Through Chromium's own protocol, which knows forced-colors too.
     async emulate(features) {
-        try {
-            await this.page.emulateMediaFeatures(features);
-        } catch (error) {
-            if (error.name !== 'UnsupportedOperation') throw error;
-            throw new Unsupported(`its driver cannot set the reader's preferences (${error.message})`);
-        }
+        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver sets the reader's preferences");
+        this.mediaSession ??= await this.page.createCDPSession();
+        await this.mediaSession.send('Emulation.setEmulatedMedia', {features: features.filter((f) => f.value !== '')});
     }
 
     // The browser's default text sizes, as a reader sets them: standard

@@ -26,7 +26,7 @@ import {budget, weights} from './budget.mjs';
 import {check, notRun} from './check.mjs';
 import {axeCheck, keyboardCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
 import {offlineChecks} from './checks/offline.mjs';
-import {motionCheck, schemeChecks, targetsCheck, textSizeCheck} from './checks/reader.mjs';
+import {forcedColoursCheck, motionCheck, schemeChecks, targetsCheck, textSizeCheck} from './checks/reader.mjs';
 import {phoneChecks} from './checks/phone.mjs';
 import {tableChecks} from './checks/table.mjs';
 import {Person} from './person.mjs';
@@ -118,6 +118,7 @@ for (const name of engines) {
                     noScriptCheck(c, state);
                     screenReaderChecks(c, state);
                     schemeChecks(c, state, screenshots);
+                    forcedColoursCheck(c, state);
                     motionCheck(c, state);
                     textSizeCheck(c, state);
                 }

@@ -3,25 +3,51 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {axeTags, calculatorPrompt} from '../tables.mjs';
+import {axeTags, calculatorPrompt, schemes} from '../tables.mjs';
+import {lowContrastSource} from './reader.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
+// In each colour scheme (the dark one where the driver can set it, the
+// light one wherever it is the browser's own): no violation, and no check
+// left incomplete.
 export function axeCheck(check, state, size, what) {
-    check(`axe-core finds nothing on the ${what}, with a program running`, async () => {
-        const p = state.person;
-        await state.engine.resize(p.tab, size);
-        await p.choose('calculator', calculatorPrompt);
-        await p.type('1 + 1\r');
-        await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
-        const violations = await p.tab.evaluate(`(() => {
-            ${axeSource};
-            return axe.run(document, {runOnly: {type: 'tag', values: ${JSON.stringify(axeTags)}}})
-                .then((result) => result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', ')));
-        })()`);
-        assert.deepEqual(violations, []);
-    });
+    for (const scheme of schemes) {
+        check(
+            `axe-core finds nothing, and leaves nothing unsettled, on the ${what} in the ${scheme} scheme, with a program running`,
+            async () => {
+                const p = state.person;
+                await p.tab.emulate([{name: 'prefers-color-scheme', value: scheme}]).catch(async (error) => {
+                    if (!(await p.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`))) throw error;
+                });
+                try {
+                    await state.engine.resize(p.tab, size);
+                    await p.choose('calculator', calculatorPrompt);
+                    await p.type('1 + 1\r');
+                    await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                    const found = await p.tab.evaluate(`(() => {
+                    ${axeSource};
+                    const named = (results) => results.map((r) => r.id + ': ' + r.nodes.map((n) => n.target.join(' ')).join(', '));
+                    return axe.run(document, {runOnly: {type: 'tag', values: ${JSON.stringify(axeTags)}}})
+                        .then((result) => ({violations: named(result.violations), incomplete: named(result.incomplete)}));
+                })()`);
+                    // axe-core leaves unsettled the contrast of what it cannot
+                    // see behind (the manual scrolled out of its box): the
+                    // test computes each text's contrast itself, and settles it.
+                    const unsettled = found.incomplete.filter((result) => !result.startsWith('color-contrast:'));
+                    if (unsettled.length < found.incomplete.length)
+                        assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
+                    assert.deepEqual(
+                        {violations: found.violations, incomplete: unsettled},
+                        {violations: [], incomplete: []},
+                    );
+                } finally {
+                    await p.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
+                }
+            },
+        );
+    }
 }
 
 // Tab goes through the page, Esc then Tab leaves the terminal, Enter on a

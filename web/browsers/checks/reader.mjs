@@ -1,15 +1,19 @@
 // The reader's own settings: the colour scheme, each text at 7:1 against
-// what is drawn behind it, the terminal's too; less motion; the browser's
+// what is drawn behind it, the terminal's too (lowContrastSource, which
+// access.mjs's axe check uses too); less motion; the browser's
 // text size; and targets for a finger. state as in table.mjs.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {Person} from '../person.mjs';
 import {calculatorPrompt, desktop, schemes} from '../tables.mjs';
 
-// Runs in the page: each text in sight whose contrast against what is drawn
-// behind it (the first background up the stack of elements at its middle,
-// which for the terminal's rows is the terminal's own) is below 7:1, by
-// WCAG's formula; and the terminal's background.
+// Runs in the page: each text whose contrast against what is drawn behind
+// it is below 7:1, by WCAG's formula; and the terminal's background. Behind
+// a text in sight is the first background down the stack of elements at its
+// middle (for the terminal's rows, the terminal's own, which is no ancestor
+// of theirs); behind one scrolled out of sight (in the manual's own scroll),
+// the first up its ancestors. What is clipped away, for screen readers
+// alone, is not seen.
 function lowContrast() {
     /* global document, getComputedStyle, innerWidth, innerHeight, pageUnderTest -- the page's, where this runs */
     const rgba = (css) => {
@@ -20,27 +24,29 @@ function lowContrast() {
         const linear = (v) => (v / 255 <= 0.03928 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4);
         return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
     };
-    const behind = (element, x, y) => {
-        const stack = document.elementsFromPoint(x, y);
-        for (const e of stack.slice(stack.indexOf(element))) {
-            const colour = rgba(getComputedStyle(e).backgroundColor);
-            if (colour.a > 0) return colour;
-        }
-        return rgba(getComputedStyle(document.documentElement).backgroundColor);
+    const firstBackground = (elements) =>
+        elements.map((e) => rgba(getComputedStyle(e).backgroundColor)).find((colour) => colour.a > 0) ??
+        rgba(getComputedStyle(document.documentElement).backgroundColor);
+    const ancestors = (element) => {
+        const all = [];
+        for (let e = element; e !== null; e = e.parentElement) all.push(e);
+        return all;
     };
     const low = [];
     for (const element of document.querySelectorAll('body *')) {
         const text = Array.from(element.childNodes).some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
         const box = element.getBoundingClientRect();
+        if (!text || box.width === 0 || ancestors(element).some((e) => getComputedStyle(e).clipPath !== 'none'))
+            continue;
         const x = box.left + box.width / 2;
         const y = box.top + box.height / 2;
-        // Only what is in sight: in the window, and not under anything else.
-        if (!text || box.width === 0 || x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) continue;
-        if (!document.elementsFromPoint(x, y).includes(element)) continue;
-        const [lighter, darker] = [
-            luminance(rgba(getComputedStyle(element).color)),
-            luminance(behind(element, x, y)),
-        ].sort((a, b) => b - a);
+        const stack = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementsFromPoint(x, y) : [];
+        const background = stack.includes(element)
+            ? firstBackground(stack.slice(stack.indexOf(element)))
+            : firstBackground(ancestors(element));
+        const [lighter, darker] = [luminance(rgba(getComputedStyle(element).color)), luminance(background)].sort(
+            (a, b) => b - a,
+        );
         const ratio = (lighter + 0.05) / (darker + 0.05);
         if (ratio < 7)
             low.push(
@@ -57,7 +63,7 @@ function lowContrast() {
         ).backgroundColor,
     };
 }
-const lowContrastSource = `(${lowContrast.toString()})()`;
+export const lowContrastSource = `(${lowContrast.toString()})()`;
 
 export function schemeChecks(check, state, screenshots) {
     const backgrounds = {};
@@ -87,6 +93,31 @@ export function schemeChecks(check, state, screenshots) {
             },
         );
     }
+}
+
+// Windows' contrast themes: the system's colours in place of the page's
+// and the terminal's, every text still readable, every control still with
+// its border.
+export function forcedColoursCheck(check, state) {
+    check(
+        'with forced colours, as a contrast theme sets them, the terminal is readable and the controls keep their borders',
+        async () => {
+            const p = state.person;
+            await p.tab.emulate([{name: 'forced-colors', value: 'active'}]);
+            try {
+                await p.choose('calculator', calculatorPrompt);
+                await p.type('1 + 1\r');
+                await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                assert.equal(await p.tab.evaluate("matchMedia('(forced-colors: active)').matches"), true);
+                assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
+                const borderless = await p.tab.evaluate(`Array.from(document.querySelectorAll('button'), (b) =>
+                parseFloat(getComputedStyle(b).borderTopWidth) > 0 ? null : b.textContent).filter((b) => b !== null)`);
+                assert.deepEqual(borderless, []);
+            } finally {
+                await p.tab.emulate([{name: 'forced-colors', value: ''}]).catch(() => {});
+            }
+        },
+    );
 }
 
 // A blinking cursor is a CSS animation on the screen: with less motion asked
