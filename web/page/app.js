@@ -213,11 +213,11 @@ terminal.attachCustomKeyEventHandler((event) => {
     return true;
 });
 
-// The keys that a soft keyboard lacks. A press keeps the focus, and the
-// soft keyboard, in the terminal.
-for (const button of document.querySelectorAll('#keys button'))
+// The keys that a soft keyboard lacks, and the session's. A press keeps the
+// focus, and the soft keyboard, where it was: in the terminal, mostly.
+for (const button of document.querySelectorAll('#keys button, #session button'))
     button.addEventListener('pointerdown', (event) => event.preventDefault());
-for (const button of document.querySelectorAll('#keys button[data-key]')) {
+for (const button of document.querySelectorAll('#keys button')) {
     button.addEventListener('click', () => {
         if (current !== null) current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
         terminal.focus();

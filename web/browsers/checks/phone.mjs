@@ -129,7 +129,7 @@ export function phoneChecks(check, state, screenshots) {
                 // At the top of the page, the keys that a soft keyboard lacks are in sight.
                 const keys = await p.tab.evaluate(`(() => {
                 scrollTo(0, 0);
-                return Array.from(document.querySelectorAll('#keys button[data-key]'), (button) => {
+                return Array.from(document.querySelectorAll('#keys button'), (button) => {
                     const box = button.getBoundingClientRect();
                     return box.top >= 0 && box.bottom <= innerHeight;
                 });

@@ -102,10 +102,11 @@ export function tableChecks(check, state, screenshots) {
     });
 
     check(
-        'the Ctrl-D and Ctrl-C controls, each named, do as the keys do, and leave the focus in the terminal',
+        'the controls, each named, in sight; Ctrl-D and Ctrl-C do as the keys do, and leave the focus in the terminal',
         async () => {
             const p = person();
-            const names = await p.tab.evaluate(`Array.from(document.querySelectorAll('#keys button'), (b) =>
+            const names = await p.tab
+                .evaluate(`Array.from(document.querySelectorAll('#keys button, #session button'), (b) =>
             [b.textContent, b.getBoundingClientRect().width > 0])`);
             assert.deepEqual(names, [
                 ['Ctrl-D: end of input', true],
