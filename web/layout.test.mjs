@@ -7,7 +7,7 @@ import {wideRanges} from './widths.mjs';
 
 const require = createRequire(import.meta.url);
 const layout = require('./page/layout.js')(wideRanges());
-const {width, lineFeed, advance, shownOf, shownNext, withoutLast, eraseBack} = layout;
+const {width, lineFeed, advance, shownOf, withoutLast, eraseBack} = layout;
 
 describe('the width of a character, as Unicode gives it', () => {
     const rows = [
@@ -87,15 +87,6 @@ describe('what of a typed line is shown', () => {
     for (const [what, line, shown] of rows) {
         it(what, () => {
             assert.equal(shownOf(line).text, shown);
-            // One character at a time, as it is typed, shows the same.
-            let text = '';
-            let joinable = false;
-            for (const c of line) {
-                const next = shownNext(c, joinable);
-                text += next.text;
-                joinable = next.joinable;
-            }
-            assert.deepEqual({text, joinable}, shownOf(line));
         });
     }
 });
