@@ -101,24 +101,6 @@ class PuppeteerTab {
         return this.page.evaluate('navigator.clipboard.readText()');
     }
 
-    // The accessibility tree, as screen readers get it: every node's role,
-    // name, live setting and children. Now and then a call on a session of
-    // Chromium's own protocol never answers: each try has a session of its
-    // own, left without waiting on it, and a second try follows the first.
-    async accessibilityTree() {
-        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver gives the accessibility tree");
-        for (let attempt = 1; ; attempt++) {
-            const session = await this.page.createCDPSession();
-            const answered = await Promise.race([
-                session.send('Accessibility.getFullAXTree'),
-                new Promise((done) => setTimeout(done, 20_000).unref()),
-            ]);
-            session.detach().catch(() => {});
-            if (answered !== undefined) return answered.nodes;
-            if (attempt === 2) throw new Error('Chromium gave no accessibility tree within 20 s, twice');
-        }
-    }
-
     async element(expression) {
         return this.page.evaluateHandle(expression);
     }

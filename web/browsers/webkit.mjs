@@ -66,10 +66,6 @@ class WebKitTab {
         throw new Unsupported('WebKitWebDriver cannot read the clipboard');
     }
 
-    async accessibilityTree() {
-        throw new Unsupported('WebKitWebDriver gives no accessibility tree');
-    }
-
     async installabilityErrors() {
         throw new Unsupported("only Chromium's driver tells whether a page can be installed");
     }

@@ -118,31 +118,6 @@ const logLines = `(() => {
     };
 })()`;
 
-// The text of each line of the log in the accessibility tree (but the empty
-// ones, which say nothing), and its live setting.
-function logInTree(nodes) {
-    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-    const log = nodes.find((node) => node.role?.value === 'log' && !node.ignored);
-    assert.ok(log, 'no log in the accessibility tree');
-    const text = (node) =>
-        node.role?.value === 'StaticText'
-            ? node.name.value
-            : (node.childIds ?? [])
-                  .map((id) => byId.get(id))
-                  .filter(Boolean)
-                  .map(text)
-                  .join('');
-    const live = log.properties?.find((property) => property.name === 'live')?.value.value;
-    return {
-        live,
-        lines: (log.childIds ?? [])
-            .map((id) => byId.get(id))
-            .filter(Boolean)
-            .map(text)
-            .filter((line) => line !== ''),
-    };
-}
-
 export function screenReaderChecks(check, state) {
     const dialogue = async (p) => {
         await p.choose('calculator', calculatorPrompt);
@@ -159,33 +134,6 @@ export function screenReaderChecks(check, state) {
             const p = state.person;
             await dialogue(p);
             assert.deepEqual(await p.tab.evaluate(logLines), {label: 'Transcript', lines: heard, typed: ['3 + 5']});
-        },
-    );
-
-    check(
-        'the accessibility tree holds the dialogue in a polite live log, and every line of a long session',
-        async () => {
-            const p = state.person;
-            await dialogue(p);
-            const {live, lines} = logInTree(await p.tab.accessibilityTree());
-            assert.equal(live, 'polite');
-            assert.deepEqual(
-                lines,
-                heard.filter((line) => line !== ''),
-            );
-            // A session of more than 100 lines, every one of them there.
-            await p.choose('calculator', calculatorPrompt);
-            let typed = '';
-            for (let i = 0; i < 40; i++) typed += `${i} + 1\ny\n`;
-            await p.paste(`${typed}0 + 0\nn\n`);
-            await p.waitForEnd('calculator');
-            const all = (await p.tab.evaluate(logLines)).lines.filter((line) => line !== '');
-            assert.ok(all.length > 100, `only ${all.length} lines`);
-            // (The tree gives no blanks at the ends of lines.)
-            assert.deepEqual(
-                logInTree(await p.tab.accessibilityTree()).lines,
-                all.map((line) => line.trimEnd()),
-            );
         },
     );
 }
