@@ -1,9 +1,9 @@
 // Assembles the page, afresh, in two forms:
 // - a folder for any static host, or to be opened from the disk: every file
 //   of page/, the terminal, the widths of Unicode's data, a service worker
-//   (release.mjs) and one classic script per program (its module, its
-//   WebAssembly and its manual page), which a file: address can load where
-//   it could not fetch;
+//   (release.mjs), and for each program a classic script (its module and
+//   its manual page) and its WebAssembly, both as a file and as a classic
+//   script, which a file: address can load where it could not fetch;
 // - one self-contained HTML file of the same page, every script in it
 //   pinned by its hash in the Content-Security-Policy, to be mailed or put on
 //   a USB stick.
@@ -53,32 +53,40 @@ function inlinable(name, text) {
 
 // Each program as a classic script that adds it to consolePrograms: the
 // module that emscripten wrote (kept in a function of its own, so that its
-// names stay its own), its WebAssembly as base64, and its manual page as an
-// HTML fragment. JSON with every < escaped is a JavaScript string that no
-// HTML parser can end early.
+// names stay its own) and its manual page as an HTML fragment. JSON with
+// every < escaped is a JavaScript string that no HTML parser can end early.
 function programScript(name) {
     const module = read(join(programsDir, `${name}.js`));
-    const wasm = readFileSync(join(programsDir, `${name}.wasm`)).toString('base64');
     const manual = execFileSync(mandoc, ['-T', 'html', '-O', 'fragment', join(manuals, name, `${name}.1`)], {
         encoding: 'utf8',
     });
     const text = JSON.stringify(manual).replace(/</g, '\\u003c');
-    return `// ${name}: its module, its WebAssembly and its manual page, for the page.
+    return `// ${name}: its module and its manual page, for the page.
 (function () {
 ${module.trim()}
 (self.consolePrograms = self.consolePrograms || new Map()).set(${JSON.stringify(name)}, {
     create: Module,
-    wasm: '${wasm}',
     manual: ${text},
 });
 })();
 `;
 }
 
+// Its WebAssembly, which a served page compiles as it downloads, and as a
+// classic script, in base64, for a page that a file: address opens.
+const wasm = (name) => readFileSync(join(programsDir, `${name}.wasm`));
+const wasmScript = (name) => `// ${name}: its WebAssembly, for the page opened from the disk.
+(self.consoleWasm = self.consoleWasm || new Map()).set(${JSON.stringify(name)}, '${wasm(name).toString('base64')}');
+`;
+
 files.set('xterm.js', read(require.resolve('@xterm/xterm/lib/xterm.js')));
 files.set('xterm.css', read(require.resolve('@xterm/xterm/css/xterm.css')));
 files.set('widths.js', widthsScript());
-for (const name of programs) files.set(`${name}.js`, programScript(name));
+for (const name of programs) {
+    files.set(`${name}.js`, programScript(name));
+    files.set(`${name}.wasm`, wasm(name));
+    files.set(`${name}.wasm.js`, wasmScript(name));
+}
 
 rmSync(page, {recursive: true, force: true});
 mkdirSync(page, {recursive: true});
@@ -87,14 +95,14 @@ writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
 
 // The single file: the same page, its styles and scripts within it, the
 // scripts at the end of the body in the order that the folder runs them
-// (each program's before app.js, which loads them there), and no service
-// worker or manifest (app.js), which a single file cannot have.
+// (each program's, its WebAssembly's script with it, before app.js, which
+// loads them there), and no service worker or manifest (app.js), which a
+// single file cannot have.
 let html = files.get('index.html');
 const order = Array.from(html.matchAll(/<script src="([^"]+)" defer><\/script>/g), (match) => match[1]);
 if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
-const scripts = [...order.slice(0, -1), ...programs.map((name) => `${name}.js`), 'app.js'].map((name) =>
-    inlinable(name, files.get(name)),
-);
+const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);
+const scripts = [...order.slice(0, -1), ...programScripts, 'app.js'].map((name) => inlinable(name, files.get(name)));
 const hashes = scripts.map((text) => `'sha256-${sha256(text)}'`).join(' ');
 html = fillOnce('index.html', html, "script-src 'self'", `script-src ${hashes}`);
 html = fillOnce('index.html', html, "default-src 'self'", "default-src 'none'; img-src data:");

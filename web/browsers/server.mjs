@@ -1,9 +1,11 @@
-// A static server for a folder on 127.0.0.1, as any host serves the page:
-// the folder can be swapped to stand for a new release, and the server set
-// offline, resetting every connection, to stand for no network.
+// A static server for a folder on 127.0.0.1, as any host serves the page,
+// text compressed where the browser takes it so: the folder can be swapped
+// to stand for a new release, and the server set offline, resetting every
+// connection, to stand for no network.
 import {readFileSync, readdirSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {extname, join} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 const types = {
     '.html': 'text/html; charset=utf-8',
@@ -12,7 +14,9 @@ const types = {
     '.svg': 'image/svg+xml',
     '.png': 'image/png',
     '.webmanifest': 'application/manifest+json',
+    '.wasm': 'application/wasm',
 };
+const compressed = new Set(['.html', '.js', '.css', '.svg', '.webmanifest', '.wasm']);
 
 export async function serve(folder) {
     const served = {folder, offline: false};
@@ -26,8 +30,13 @@ export async function serve(folder) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, {'Content-Type': types[extname(name)] ?? 'application/octet-stream'});
-        response.end(readFileSync(join(served.folder, name)));
+        const contents = readFileSync(join(served.folder, name));
+        const headers = {'Content-Type': types[extname(name)] ?? 'application/octet-stream'};
+        if (compressed.has(extname(name)) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+            headers['Content-Encoding'] = 'gzip';
+            headers['Vary'] = 'Accept-Encoding';
+            response.writeHead(200, headers).end(gzipSync(contents));
+        } else response.writeHead(200, headers).end(contents);
     });
     await new Promise((done) => server.listen(0, '127.0.0.1', done));
     served.origin = `http://127.0.0.1:${server.address().port}`;

@@ -2,9 +2,10 @@
 // in cooked mode. Every program, its WebAssembly compiled, and its manual
 // page are loaded at the start, so that nothing is fetched afterwards.
 // The programs are those that the page's navigation names; each is a
-// classic script that adds itself to consolePrograms (as a file: address
-// can load a script, but not fetch a file or import a module), already run
-// where the page is a single file.
+// classic script that adds itself to consolePrograms, and its WebAssembly
+// a file, or a classic script that adds it to consoleWasm (as a file:
+// address can load a script, but not fetch a file or import a module),
+// already run where the page is a single file.
 /* global screenLayout, Run, Transcript -- layout.js, run.js and transcript.js, loaded before this */
 'use strict';
 const servedFolder = document.currentScript.src !== '' && /^https?:$/.test(location.protocol);
@@ -22,15 +23,24 @@ const main = document.querySelector('main');
 const layout = screenLayout(self.wideRanges);
 const {width} = layout;
 
-// The terminal's text follows the reader's text size: 15 px where the
-// browser's is its default 16.
-const textSize = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+// As many columns as the page's width holds, at most 80; a line longer
+// than that wraps.
+const columnsThatFit = (cellWidth) => Math.max(20, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
+
+// The terminal's font, at the size that its room on the page is kept for
+// (style.css), which follows the reader's text size; and as many columns
+// as fit from the start, measured as the terminal measures its font, so
+// that it opens at its size and has nothing to draw again.
+const box = document.getElementById('terminal');
+const fontSize = parseFloat(getComputedStyle(box).fontSize);
+const measure = document.createElement('canvas').getContext('2d');
+measure.font = `${fontSize}px monospace`;
 const terminal = new window.Terminal({
     convertEol: true, // a program's line feed starts a new line, as a console's driver does
     rows: 24,
-    cols: 80,
+    cols: columnsThatFit(measure.measureText('W').width),
     fontFamily: 'monospace',
-    fontSize: Math.round((15 * textSize) / 16),
+    fontSize,
     allowProposedApi: true, // for the widths above
 });
 terminal.unicode.register({
@@ -55,18 +65,17 @@ terminal.unicode.activeVersion = 'page';
 // has not asked for less motion.
 const darkScheme = matchMedia('(prefers-color-scheme: dark)');
 const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
-const themes = {
-    light: {background: '#ffffff', foreground: '#000000', cursor: '#000000', cursorAccent: '#ffffff'},
-    dark: {background: '#000000', foreground: '#ffffff', cursor: '#ffffff', cursorAccent: '#000000'},
-};
 function followPreferences() {
-    terminal.options.theme = darkScheme.matches ? themes.dark : themes.light;
+    const style = getComputedStyle(document.documentElement);
+    const background = style.getPropertyValue('--terminal-background').trim();
+    const text = style.getPropertyValue('--terminal-text').trim();
+    terminal.options.theme = {background, foreground: text, cursor: text, cursorAccent: background};
     terminal.options.cursorBlink = !lessMotion.matches;
 }
 followPreferences();
 darkScheme.addEventListener('change', followPreferences);
 lessMotion.addEventListener('change', followPreferences);
-terminal.open(document.getElementById('terminal'));
+terminal.open(box);
 // The terminal's own elements, named here alone: the surface that it draws
 // on (which a tap focuses), and its rows of text, as drawn.
 const surface = terminal.element.querySelector('.xterm-screen');
@@ -105,15 +114,14 @@ const output = {
 const programs = new Map(); // name: {create, wasm, page}
 let current = null; // the Run of the program chosen last
 
-// As many columns as the page's width holds, at most 80; a line longer
-// than that wraps. On a resize, the terminal rewraps every line but the one
-// with its cursor, which it leaves to the program to draw again, as a shell
-// does: the page draws it again from its start. The resize waits until
-// all that was written before it is drawn, so that each write meets the
-// columns that it was laid out for.
+// The columns follow the page's width. On a resize, the terminal rewraps
+// every line but the one with its cursor, which it leaves to the program to
+// draw again, as a shell does: the page draws it again from its start. The
+// resize waits until all that was written before it is drawn, so that each
+// write meets the columns that it was laid out for.
 function fitColumns() {
     const cellWidth = surface.getBoundingClientRect().width / terminal.cols;
-    const cols = Math.max(20, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
+    const cols = columnsThatFit(cellWidth);
     if (!(cols > 0) || cols === columns) return;
     const line = cursor.text;
     const up = output.advance(layout.lineFeed, line).row;
@@ -127,21 +135,38 @@ function fitColumns() {
 fitColumns();
 window.addEventListener('resize', fitColumns);
 
-function loadScript(name) {
+function loadScript(file) {
     return new Promise((resolve, reject) => {
         const script = document.createElement('script');
-        script.src = `${name}.js`;
+        script.src = file;
         script.onload = resolve;
-        script.onerror = () => reject(new Error(`${name}.js could not be loaded`));
+        script.onerror = () => reject(new Error(`${file} could not be loaded`));
         document.head.append(script);
     });
 }
 
+// A program's WebAssembly: served, compiled while it downloads (or, from a
+// host that does not call it application/wasm, once it has); opened from the
+// disk, or as the single file, from its script's base64.
+async function compiled(name) {
+    if (servedFolder) {
+        try {
+            return await WebAssembly.compileStreaming(fetch(`${name}.wasm`));
+        } catch {
+            const response = await fetch(`${name}.wasm`);
+            if (!response.ok) throw new Error(`${name}.wasm could not be loaded`);
+            return WebAssembly.compile(await response.arrayBuffer());
+        }
+    }
+    if (!self.consoleWasm?.has(name)) await loadScript(`${name}.wasm.js`);
+    return WebAssembly.compile(Uint8Array.from(atob(self.consoleWasm.get(name)), (c) => c.charCodeAt(0)));
+}
+
 async function load(name) {
-    if (!self.consolePrograms.has(name)) await loadScript(name);
-    const {create, wasm, manual: page} = self.consolePrograms.get(name);
-    const bytes = Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0));
-    programs.set(name, {create, wasm: await WebAssembly.compile(bytes), page});
+    const wasm = compiled(name);
+    if (!self.consolePrograms.has(name)) await loadScript(`${name}.js`);
+    const {create, manual: page} = self.consolePrograms.get(name);
+    programs.set(name, {create, wasm: await wasm, page});
 }
 
 function start(name) {
