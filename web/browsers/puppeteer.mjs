@@ -3,6 +3,7 @@
 //   goto(url), evaluate(expression), key(name, ctrl), typeText(text),
 //   insertText(text), compose(text), installabilityErrors(),
 //   tap(expression), click(expression), screenshot(path), close(),
+//   accessible(selector, role, name), logInTree(name),
 // where an expression that names an element is evaluated in the page; and
 // problems, what the engine reported of errors and requests. What a driver
 // cannot do, it says by throwing Unsupported.
@@ -99,6 +100,60 @@ class PuppeteerTab {
             .browserContext()
             .overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         return this.page.evaluate('navigator.clipboard.readText()');
+    }
+
+    // Whether the element that selector names is the one element that the
+    // engine's own accessibility gives the role and name: true, or what it
+    // found instead. (Firefox's through WebDriver BiDi's locator.)
+    async accessible(selector, role, name) {
+        const found = await this.page.$$(`aria/${name}[role="${role}"]`);
+        const same = await this.page.evaluate(
+            // eslint-disable-next-line no-undef -- the page's, where this runs
+            (wanted, ...elements) => elements.map((element) => element === document.querySelector(wanted)),
+            selector,
+            ...found,
+        );
+        return (
+            (found.length === 1 && same[0]) ||
+            `${found.length} found, ${same.includes(true) ? '' : 'not '}it among them`
+        );
+    }
+
+    // The log named name, as the accessibility tree gives it to screen
+    // readers: its live setting and the text of each of its lines, through
+    // Chromium's own protocol, a node at a time, each call with a time limit.
+    async logInTree(name) {
+        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver gives the accessibility tree");
+        const session = await this.page.createCDPSession();
+        const send = (method, parameters) =>
+            Promise.race([
+                session.send(method, parameters),
+                new Promise((_, fail) =>
+                    setTimeout(() => fail(new Error(`Chromium did not answer ${method} within 20 s`)), 20_000).unref(),
+                ),
+            ]);
+        try {
+            await send('Accessibility.enable');
+            const {root} = await send('DOM.getDocument', {depth: 0});
+            const {nodes} = await send('Accessibility.queryAXTree', {
+                backendNodeId: root.backendNodeId,
+                accessibleName: name,
+                role: 'log',
+            });
+            if (nodes.length !== 1) throw new Error(`${nodes.length} logs named ${name} in the accessibility tree`);
+            const children = async (node) => (await send('Accessibility.getChildAXNodes', {id: node.nodeId})).nodes;
+            const text = async (node) =>
+                node.role?.value === 'StaticText'
+                    ? node.name.value
+                    : (await Promise.all((await children(node)).map(text))).join('');
+            return {
+                live: nodes[0].properties?.find((property) => property.name === 'live')?.value.value,
+                lines: await Promise.all((await children(nodes[0])).map(text)),
+            };
+        } finally {
+            await send('Accessibility.disable').catch(() => {});
+            session.detach().catch(() => {});
+        }
     }
 
     async element(expression) {

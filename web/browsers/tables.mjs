@@ -99,3 +99,19 @@ export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 
 
 // The colour schemes that a reader may prefer.
 export const schemes = ['light', 'dark'];
+
+// What assistive technology is told of the page: each region and control,
+// by the selector that finds it, with its role and accessible name.
+export const accessibleElements = [
+    ['nav', 'navigation', 'Programs'],
+    ['nav a[data-program=prime_check]', 'link', 'prime_check'],
+    ['nav a[data-program=calculator]', 'link', 'calculator'],
+    ['#console', 'region', 'Terminal'],
+    ['#console textarea', 'textbox', 'Terminal input'],
+    ['button[data-key=d]', 'button', 'Ctrl-D: end of input'],
+    ['button[data-key=c]', 'button', 'Ctrl-C: interrupt'],
+    ['#copy', 'button', 'Copy the session'],
+    ['#save', 'button', 'Save the session'],
+    ['#transcript', 'log', 'Transcript'],
+    ['#manual', 'region', 'Manual page'],
+];

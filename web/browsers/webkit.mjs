@@ -14,7 +14,7 @@ import {join} from 'node:path';
 import {Unsupported, sleep} from './check.mjs';
 
 const require = createRequire(import.meta.url);
-const {Builder, Key} = require('selenium-webdriver');
+const {Builder, By, Key} = require('selenium-webdriver');
 
 class WebKitTab {
     constructor(driver) {
@@ -64,6 +64,18 @@ class WebKitTab {
 
     async clipboard() {
         throw new Unsupported('WebKitWebDriver cannot read the clipboard');
+    }
+
+    // As puppeteer.mjs's: the role and name of the element, as WebKit
+    // computes them for assistive technology, and WebDriver gives them.
+    async accessible(selector, role, name) {
+        const element = await this.driver.findElement(By.css(selector));
+        const found = {role: await element.getAriaRole(), name: await element.getAccessibleName()};
+        return (found.role === role && found.name === name) || `a ${found.role} named "${found.name}"`;
+    }
+
+    async logInTree() {
+        throw new Unsupported('WebKitWebDriver gives no accessibility tree');
     }
 
     async installabilityErrors() {

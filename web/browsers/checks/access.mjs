@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {axeTags, calculatorPrompt, schemes} from '../tables.mjs';
+import {accessibleElements, axeTags, calculatorPrompt, schemes} from '../tables.mjs';
 import {lowContrastSource} from './reader.mjs';
 
 const require = createRequire(import.meta.url);
@@ -105,10 +105,11 @@ export function noScriptCheck(check, state) {
     });
 }
 
-// A screen reader's share of a dialogue: the log that it is read from, as
-// the page's DOM gives it (in every engine) and as the accessibility tree
-// gives it to screen readers (Chromium's, which NVDA, JAWS, Orca and
-// VoiceOver read alike).
+// A screen reader's share of the page: each region and control with its
+// role and name, as the engine's accessibility computes them; the log that
+// the dialogue is read from, as the page's DOM gives it (in every engine)
+// and as the accessibility tree gives it to screen readers (Chromium's,
+// which NVDA, JAWS, Orca and VoiceOver read alike).
 const logLines = `(() => {
     const log = document.querySelector('[role=log]');
     return {
@@ -128,12 +129,50 @@ export function screenReaderChecks(check, state) {
     };
     const heard = ['', `${calculatorPrompt}3 + 5`, '', 'The result: 8.000000', 'Would you like to continue? (y/n)'];
 
+    check('every region and control has its role and name, as the engine tells assistive technology', async () => {
+        const p = state.person;
+        await p.choose('calculator', calculatorPrompt);
+        const wrong = [];
+        for (const [selector, role, name] of accessibleElements) {
+            const found = await p.tab.accessible(selector, role, name);
+            if (found !== true) wrong.push(`${selector}, a ${role} named "${name}": ${found}`);
+        }
+        assert.deepEqual(wrong, []);
+    });
+
     check(
         'a screen reader gets the dialogue in a log, each line once, what was typed marked not to be said',
         async () => {
             const p = state.person;
             await dialogue(p);
             assert.deepEqual(await p.tab.evaluate(logLines), {label: 'Transcript', lines: heard, typed: ['3 + 5']});
+        },
+    );
+
+    check(
+        'the accessibility tree holds the dialogue in a polite live log, and every line of a long session',
+        async () => {
+            const p = state.person;
+            await dialogue(p);
+            const {live, lines} = await p.tab.logInTree('Transcript');
+            assert.equal(live, 'polite');
+            assert.deepEqual(
+                lines.filter((line) => line !== ''),
+                heard.filter((line) => line !== ''),
+            );
+            // A session of more than 100 lines, every one of them there.
+            await p.choose('calculator', calculatorPrompt);
+            let typed = '';
+            for (let i = 0; i < 40; i++) typed += `${i} + 1\ny\n`;
+            await p.paste(`${typed}0 + 0\nn\n`);
+            await p.waitForEnd('calculator');
+            const all = (await p.tab.evaluate(logLines)).lines.filter((line) => line !== '');
+            assert.ok(all.length > 100, `only ${all.length} lines`);
+            // (The tree gives no blanks at the ends of lines.)
+            assert.deepEqual(
+                (await p.tab.logInTree('Transcript')).lines.filter((line) => line !== ''),
+                all.map((line) => line.trimEnd()),
+            );
         },
     );
 }
