@@ -220,10 +220,17 @@ export class PuppeteerEngine {
         return tab;
     }
 
-    // Returns the width that the page has.
+    // Returns the width that the page has. A size may be zoomed: size.zoom
+    // screen pixels to a CSS pixel, as a desktop's zoom makes them.
     async resize(tab, size) {
         const touch = tab.touch;
-        await tab.page.setViewport({...size, isMobile: touch, hasTouch: touch, deviceScaleFactor: touch ? 2 : 1});
+        await tab.page.setViewport({
+            width: size.width,
+            height: size.height,
+            isMobile: touch,
+            hasTouch: touch,
+            deviceScaleFactor: size.zoom ?? (touch ? 2 : 1),
+        });
         return size.width;
     }
 

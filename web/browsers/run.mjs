@@ -26,7 +26,14 @@ import {budget, weights} from './budget.mjs';
 import {check, notRun} from './check.mjs';
 import {axeCheck, keyboardCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
 import {offlineChecks} from './checks/offline.mjs';
-import {forcedColoursCheck, motionCheck, schemeChecks, targetsCheck, textSizeCheck} from './checks/reader.mjs';
+import {
+    forcedColoursCheck,
+    motionCheck,
+    schemeChecks,
+    targetsCheck,
+    textSizeCheck,
+    zoomCheck,
+} from './checks/reader.mjs';
 import {phoneChecks} from './checks/phone.mjs';
 import {tableChecks} from './checks/table.mjs';
 import {Person} from './person.mjs';
@@ -112,6 +119,7 @@ for (const name of engines) {
                     phoneChecks(c, state, screenshots);
                     targetsCheck(c, state);
                     axeCheck(c, state, phone, 'phone');
+                    textSizeCheck(c, state, phone, 'phone', screenshots);
                 } else if (page.name === 'served') {
                     axeCheck(c, state, desktop, 'desktop');
                     keyboardCheck(c, state);
@@ -120,7 +128,8 @@ for (const name of engines) {
                     schemeChecks(c, state, screenshots);
                     forcedColoursCheck(c, state);
                     motionCheck(c, state);
-                    textSizeCheck(c, state);
+                    textSizeCheck(c, state, desktop, 'desktop', screenshots);
+                    zoomCheck(c, state, screenshots);
                 }
             });
         }

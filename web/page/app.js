@@ -23,9 +23,10 @@ const main = document.querySelector('main');
 const layout = screenLayout(self.wideRanges);
 const {width} = layout;
 
-// As many columns as the page's width holds, at most 80; a line longer
-// than that wraps.
-const columnsThatFit = (cellWidth) => Math.max(20, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
+// As many columns as the page's width holds, at most 80, and at least the
+// terminal's least, 2, however large the reader's text; a line longer than
+// that wraps.
+const columnsThatFit = (cellWidth) => Math.max(2, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
 
 // The terminal's font, at the size that its room on the page is kept for
 // (style.css), which follows the reader's text size; and as many columns

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {Unsupported} from '../check.mjs';
 import {calculatorPrompt, phone, sizes} from '../tables.mjs';
+import {reflowSource} from './reader.mjs';
 
 export function phoneChecks(check, state, screenshots) {
     const person = () => state.person;
@@ -98,34 +99,7 @@ export function phoneChecks(check, state, screenshots) {
                 await p.choose('calculator', calculatorPrompt);
                 await p.type('1234567890 + 1234567890\r');
                 await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
-                const layout = await p.tab.evaluate(`({
-                scroll: document.documentElement.scrollWidth,
-                width: innerWidth,
-                // The rightmost edge of all that is drawn (but what is
-                // clipped away, for screen readers alone).
-                right: Array.from(document.querySelectorAll('body *'))
-                    .filter((e) => {
-                        for (let a = e; a !== null; a = a.parentElement)
-                            if (getComputedStyle(a).clipPath !== 'none') return false;
-                        return true;
-                    })
-                    .map((e) => [e.getBoundingClientRect().right,
-                        e.tagName + (e.id ? '#' + e.id : '') + (e.className ? '.' + e.className : '')])
-                    .reduce((a, b) => (b[0] > a[0] ? b : a), [0, '']),
-                font: parseFloat(getComputedStyle(pageUnderTest.rows).fontSize),
-                cols: pageUnderTest.columns(),
-                rows: Array.from(pageUnderTest.rows.children, (row) => row.textContent.length),
-            })`);
-                assert.ok(layout.scroll <= layout.width, `the page is ${layout.scroll} px wide in ${layout.width}`);
-                assert.ok(
-                    layout.right[0] <= layout.width,
-                    `${layout.right[1]} reaches ${layout.right[0]} px in ${layout.width}`,
-                );
-                assert.ok(layout.font >= 14, `the terminal's text is ${layout.font} px`);
-                assert.ok(
-                    layout.rows.every((n) => n <= layout.cols),
-                    'a row is longer than the terminal',
-                );
+                assert.deepEqual(await p.tab.evaluate(reflowSource), []);
                 // At the top of the page, the keys that a soft keyboard lacks are in sight.
                 const keys = await p.tab.evaluate(`(() => {
                 scrollTo(0, 0);

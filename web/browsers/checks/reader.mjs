@@ -4,8 +4,9 @@
 // text size; and targets for a finger. state as in table.mjs.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
+import {Unsupported} from '../check.mjs';
 import {Person} from '../person.mjs';
-import {calculatorPrompt, desktop, schemes} from '../tables.mjs';
+import {calculatorPrompt, schemes} from '../tables.mjs';
 
 // Runs in the page: each text whose contrast against what is drawn behind
 // it is below 7:1, by WCAG's formula; and the terminal's background. Behind
@@ -143,31 +144,84 @@ export function motionCheck(check, state) {
 }
 
 // The browser's text sizes doubled, as a reader sets them: the terminal's
-// text is twice its size, and its columns follow the width.
-export function textSizeCheck(check, state) {
-    check("the terminal's text follows the browser's text size, and its columns follow", async () => {
-        const size = async (tab) => {
+// text is twice its size, its columns follow the width, and nothing is
+// cut off; looked at in both schemes (screenshots).
+export function textSizeCheck(check, state, size, what, screenshots) {
+    check(`on the ${what}, the terminal's text follows the browser's text size, and its columns follow`, async () => {
+        const measure = async (tab) => {
             const p = new Person(tab);
             await p.open(state.person.url);
-            await p.choose('prime_check', 'Adja meg a szamot:');
+            await p.choose('calculator', calculatorPrompt);
+            await p.type('1234567890 + 1234567890\r');
+            await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
             return p.tab.evaluate(`({
                 font: parseFloat(getComputedStyle(pageUnderTest.rows).fontSize),
                 cols: pageUnderTest.columns(),
-                fits: pageUnderTest.surface.getBoundingClientRect().right <= innerWidth,
             })`);
         };
-        const normal = await size(state.person.tab);
-        const tab = await state.engine.open(desktop);
+        const normal = await measure(state.person.tab);
+        const tab = await state.engine.open(size, state.person.tab.touch);
         try {
             await tab.setFontSizes(32, 26);
-            const doubled = await size(tab);
+            const doubled = await measure(tab);
             assert.equal(
                 doubled.font,
                 2 * normal.font,
                 `the terminal's text is ${doubled.font} px, not ${2 * normal.font}`,
             );
             assert.ok(doubled.cols < normal.cols || doubled.cols === 80, 'the columns stayed as they were');
-            assert.ok(doubled.fits, 'the terminal runs past the width');
+            assert.deepEqual(await tab.evaluate(reflowSource), []);
+            await tab.evaluate("document.getElementById('terminal').scrollIntoView()");
+            for (const scheme of schemes) {
+                await tab.emulate([{name: 'prefers-color-scheme', value: scheme}]);
+                await tab.screenshot(join(screenshots, `${state.engine.name}-${what}-text-doubled-${scheme}.png`));
+            }
+        } finally {
+            await tab.close();
+        }
+    });
+}
+
+// Runs in the page: what keeps it from reflowing into its width, as a
+// person sees it: the page scrolling sideways, anything drawn past its
+// right edge (but what is clipped away, for screen readers alone), the
+// terminal's text under 14 px, or a row of it longer than its columns.
+function reflow() {
+    const problems = [];
+    const scroll = document.documentElement.scrollWidth;
+    if (scroll > innerWidth) problems.push(`the page is ${scroll} px wide in ${innerWidth}`);
+    for (const e of document.querySelectorAll('body *')) {
+        let clipped = false;
+        for (let a = e; a !== null; a = a.parentElement) clipped ||= getComputedStyle(a).clipPath !== 'none';
+        const right = e.getBoundingClientRect().right;
+        if (!clipped && right > innerWidth)
+            problems.push(`${e.tagName}${e.id ? `#${e.id}` : ''}.${e.className} reaches ${right} px in ${innerWidth}`);
+    }
+    const font = parseFloat(getComputedStyle(pageUnderTest.rows).fontSize);
+    if (font < 14) problems.push(`the terminal's text is ${font} px`);
+    const cols = pageUnderTest.columns();
+    if (Array.from(pageUnderTest.rows.children).some((row) => row.textContent.length > cols))
+        problems.push('a row is longer than the terminal');
+    return problems;
+}
+export const reflowSource = `(${reflow.toString()})()`;
+
+// WCAG's reflow: a 1280 by 800 window zoomed to 400% is a page of 320 by
+// 200 CSS px, which scrolls only up and down, and cuts nothing off.
+export function zoomCheck(check, state, screenshots) {
+    check('zoomed to 400%, the page scrolls only up and down, and cuts nothing off', async () => {
+        const zoomed = {width: 320, height: 200, zoom: 4};
+        const tab = await state.engine.open(zoomed);
+        try {
+            const width = await state.engine.resize(tab, zoomed);
+            if (width !== zoomed.width) throw new Unsupported(`the window is never narrower than ${width} px`);
+            const p = new Person(tab);
+            await p.open(state.person.url);
+            await p.choose('calculator', calculatorPrompt);
+            await p.type('1234567890 + 1234567890\r');
+            await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+            assert.deepEqual(await tab.evaluate(reflowSource), []);
+            await tab.screenshot(join(screenshots, `${state.engine.name}-zoom-400.png`));
         } finally {
             await tab.close();
         }
