@@ -322,15 +322,19 @@ if (servedFolder) {
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
-Promise.all(names.map(load)).then(
-    () => {
-        statusLine.textContent = 'Choose a program.';
-        document.body.dataset.ready = 'true';
-        startFromAddress();
-    },
-    (error) => {
-        statusLine.textContent = `The programs could not be loaded: ${error}`;
-    },
+// The programs load in tasks of their own, after the terminal's: no one
+// step keeps a slow phone from answering for long.
+setTimeout(() =>
+    Promise.all(names.map(load)).then(
+        () => {
+            statusLine.textContent = 'Choose a program.';
+            document.body.dataset.ready = 'true';
+            startFromAddress();
+        },
+        (error) => {
+            statusLine.textContent = `The programs could not be loaded: ${error}`;
+        },
+    ),
 );
 
 // What the page's test reads of it, and nothing else of its insides: the
