@@ -25,7 +25,7 @@ import {after, before, describe, it} from 'node:test';
 import {budget, weights} from './budget.mjs';
 import {check, notRun} from './check.mjs';
 import {axeCheck, keyboardCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
-import {offlineChecks} from './checks/offline.mjs';
+import {offlineChecks, otherHostCheck} from './checks/offline.mjs';
 import {
     forcedColoursCheck,
     motionCheck,
@@ -130,6 +130,7 @@ for (const name of engines) {
                     motionCheck(c, state);
                     textSizeCheck(c, state, desktop, 'desktop', screenshots);
                     zoomCheck(c, state, screenshots);
+                    otherHostCheck(c, state, pageFolder);
                 }
             });
         }

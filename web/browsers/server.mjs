@@ -7,7 +7,7 @@ import {createServer} from 'node:http';
 import {extname, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
-const types = {
+const usualTypes = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
     '.css': 'text/css',
@@ -18,7 +18,9 @@ const types = {
 };
 const compressed = new Set(['.html', '.js', '.css', '.svg', '.webmanifest', '.wasm']);
 
-export async function serve(folder) {
+// types: media types in place of the usual ones, by extension, as a host
+// that knows no better gives them.
+export async function serve(folder, types = {}) {
     const served = {folder, offline: false};
     const server = createServer((request, response) => {
         if (served.offline) {
@@ -31,7 +33,8 @@ export async function serve(folder) {
             return;
         }
         const contents = readFileSync(join(served.folder, name));
-        const headers = {'Content-Type': types[extname(name)] ?? 'application/octet-stream'};
+        const type = types[extname(name)] ?? usualTypes[extname(name)] ?? 'application/octet-stream';
+        const headers = {'Content-Type': type};
         if (compressed.has(extname(name)) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
             headers['Content-Encoding'] = 'gzip';
             headers['Vary'] = 'Accept-Encoding';

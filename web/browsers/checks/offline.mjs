@@ -168,3 +168,22 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         await runsOffline('B');
     });
 }
+
+// A host that does not know WebAssembly's type, and gives it as mere bytes:
+// the page compiles the programs once they have downloaded, and they run.
+export function otherHostCheck(check, state, pageFolder) {
+    check('from a host that does not call WebAssembly application/wasm, the programs run', async () => {
+        const host = await serve(pageFolder, {'.wasm': 'application/octet-stream'});
+        const tab = await state.engine.open(desktop);
+        try {
+            const person = new Person(tab);
+            await person.open(`${host.origin}/`);
+            await person.choose('prime_check', 'Adja meg a szamot:');
+            await person.type('7\r');
+            await person.waitForEnd('prime_check');
+        } finally {
+            await tab.close();
+            await host.stop();
+        }
+    });
+}
