@@ -3,7 +3,8 @@
 // changed, its service worker made anew by release.mjs, as the assembly
 // makes it; served first with A's app.js in it, B must not install at all;
 // served whole, it takes over once A's pages are closed. No network is the
-// server resetting every connection.
+// server resetting every connection. And a host that gives WebAssembly no
+// type of its own.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';

@@ -87,15 +87,7 @@ export function phoneChecks(check, state, screenshots) {
                 const width = await state.engine.resize(p.tab, size);
                 if (width !== size.width) throw new Unsupported(`the window is never narrower than ${width} px`);
                 await p.waitFor(`innerWidth === ${size.width}`, `a width of ${size.width}`);
-                // What a person sees: the terminal within the page's width, and
-                // no room beside it for one more column (but at 80).
-                const fits = `(() => {
-                const cols = pageUnderTest.columns();
-                const cell = pageUnderTest.surface.getBoundingClientRect().width / cols;
-                const room = document.querySelector('main').clientWidth;
-                return cols * cell <= room + 0.5 && (cols === 80 || (cols + 1) * cell > room);
-            })()`;
-                await p.waitFor(fits, "the terminal's columns to follow the width");
+                await p.waitFor(`${reflowSource}.length === 0`, "the terminal's columns to follow the width");
                 await p.choose('calculator', calculatorPrompt);
                 await p.type('1234567890 + 1234567890\r');
                 await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');

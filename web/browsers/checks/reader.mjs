@@ -144,8 +144,8 @@ export function motionCheck(check, state) {
 }
 
 // The browser's text sizes doubled, as a reader sets them: the terminal's
-// text is twice its size, its columns follow the width, and nothing is
-// cut off; looked at in both schemes (screenshots).
+// text is twice its size, as many of its columns as fit, and nothing cut
+// off; looked at in both schemes (screenshots).
 export function textSizeCheck(check, state, size, what, screenshots) {
     check(`on the ${what}, the terminal's text follows the browser's text size, and its columns follow`, async () => {
         const measure = async (tab) => {
@@ -154,22 +154,14 @@ export function textSizeCheck(check, state, size, what, screenshots) {
             await p.choose('calculator', calculatorPrompt);
             await p.type('1234567890 + 1234567890\r');
             await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
-            return p.tab.evaluate(`({
-                font: parseFloat(getComputedStyle(pageUnderTest.rows).fontSize),
-                cols: pageUnderTest.columns(),
-            })`);
+            return p.tab.evaluate('parseFloat(getComputedStyle(pageUnderTest.rows).fontSize)');
         };
         const normal = await measure(state.person.tab);
         const tab = await state.engine.open(size, state.person.tab.touch);
         try {
             await tab.setFontSizes(32, 26);
             const doubled = await measure(tab);
-            assert.equal(
-                doubled.font,
-                2 * normal.font,
-                `the terminal's text is ${doubled.font} px, not ${2 * normal.font}`,
-            );
-            assert.ok(doubled.cols < normal.cols || doubled.cols === 80, 'the columns stayed as they were');
+            assert.equal(doubled, 2 * normal, `the terminal's text is ${doubled} px, not ${2 * normal}`);
             assert.deepEqual(await tab.evaluate(reflowSource), []);
             await tab.evaluate("document.getElementById('terminal').scrollIntoView()");
             for (const scheme of schemes) {
@@ -185,9 +177,15 @@ export function textSizeCheck(check, state, size, what, screenshots) {
 // Runs in the page: what keeps it from reflowing into its width, as a
 // person sees it: the page scrolling sideways, anything drawn past its
 // right edge (but what is clipped away, for screen readers alone), the
-// terminal's text under 14 px, or a row of it longer than its columns.
+// terminal's text under 14 px, its columns other than as many as fit (at
+// most 80), or a row of it longer than its columns.
 function reflow() {
     const problems = [];
+    const cols = pageUnderTest.columns();
+    const cell = pageUnderTest.surface.getBoundingClientRect().width / cols;
+    const room = document.querySelector('main').clientWidth;
+    if (cols * cell > room + 0.5 || (cols < 80 && (cols + 1) * cell <= room))
+        problems.push(`${cols} columns of ${cell} px in ${room} px`);
     const scroll = document.documentElement.scrollWidth;
     if (scroll > innerWidth) problems.push(`the page is ${scroll} px wide in ${innerWidth}`);
     for (const e of document.querySelectorAll('body *')) {
@@ -199,7 +197,6 @@ function reflow() {
     }
     const font = parseFloat(getComputedStyle(pageUnderTest.rows).fontSize);
     if (font < 14) problems.push(`the terminal's text is ${font} px`);
-    const cols = pageUnderTest.columns();
     if (Array.from(pageUnderTest.rows.children).some((row) => row.textContent.length > cols))
         problems.push('a row is longer than the terminal');
     return problems;
