@@ -1,6 +1,10 @@
 // ESLint's recommended rules over every script of web/, each file with the
-// globals of where it runs. Formatting is Prettier's (.prettierrc.json).
+// globals of where it runs; the scripts that Node runs held to the oldest
+// Node that package.json's engines names (Debian 12's is 18), so that an
+// API newer than that fails here with its name. Formatting is Prettier's
+// (.prettierrc.json).
 import js from '@eslint/js';
+import node from 'eslint-plugin-n';
 import globals from 'globals';
 
 export default [
@@ -24,5 +28,22 @@ export default [
             },
         },
     },
-    {files: ['**/*.mjs'], languageOptions: {sourceType: 'module', globals: globals.node}},
+    {
+        files: ['**/*.mjs'],
+        languageOptions: {sourceType: 'module', globals: globals.node},
+        plugins: {n: node},
+        // A method such as toSorted is reported on any object, not only on
+        // one known to be an array: these scripts name no such method of
+        // their own.
+        settings: {'es-x': {aggressive: true}},
+        rules: {
+            'n/no-unsupported-features/es-builtins': 'error',
+            // Their resize() is a window's or a page's, never an ArrayBuffer's.
+            'n/no-unsupported-features/es-syntax': ['error', {ignores: ['resizable-and-growable-arraybuffers']}],
+            // node:test and fs.cpSync, there though still called experimental
+            // in 18; and node:test's describe, there since 18.6, which the
+            // plugin's data dates later.
+            'n/no-unsupported-features/node-builtins': ['error', {allowExperimental: true, ignores: ['test.describe']}],
+        },
+    },
 ];

@@ -21,7 +21,7 @@ if (!page) {
 const {version} = JSON.parse(readFileSync(new URL('../node_modules/lighthouse/package.json', import.meta.url)));
 const runs = 3;
 const lowest = {performance: 95, accessibility: 100, 'best-practices': 100, seo: 100};
-const median = (values) => values.toSorted((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const served = await serve(page);
 const chromium = await chromeLauncher.launch({
