@@ -20,7 +20,11 @@ function(install_compressed file destination)
         DEPENDS ${file}
         COMMENT "Compressing ${name}"
         VERBATIM)
-    add_custom_target(compressed_${name} ALL DEPENDS ${copy}.gz)
+    # A target named after the copy, which a page of the same name in
+    # another language does not share.
+    file(RELATIVE_PATH target ${PROJECT_BINARY_DIR} ${copy})
+    string(MAKE_C_IDENTIFIER "compressed_${target}" target)
+    add_custom_target(${target} ALL DEPENDS ${copy}.gz)
     install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
 
@@ -45,6 +49,8 @@ function(install_manual_page page destination)
         COMMAND ${MANDOC} -T html ${page} > ${html}
         DEPENDS ${page}
         COMMENT "Rendering ${name}.1 in HTML")
-    add_custom_target(html_${name} ALL DEPENDS ${html})
+    file(RELATIVE_PATH target ${PROJECT_BINARY_DIR} ${html})
+    string(MAKE_C_IDENTIFIER "html_${target}" target)
+    add_custom_target(${target} ALL DEPENDS ${html})
     install(FILES ${html} DESTINATION ${destination})
 endfunction()

@@ -44,6 +44,9 @@ const DialogueCase refusals[] = {
     {"percent", "7 % 2\nn\n", prompt + bad_operator + question},
     {"letter_x", "7 x 2\nn\n", prompt + bad_operator + question},
     {"digit_as_operator", "7 5 2\nn\n", prompt + bad_operator + question},
+    // A decimal comma, as Hungarian writes it, is no part of a number: the
+    // comma is the operator.
+    {"decimal_comma", "1,5 + 2\n", prompt + bad_operator + question},
     // Unreadable lines are discarded whole and bring no question.
     {"letters", "abc\n3 + 5\nn\n", prompt + bad_format + computed("8.000000")},
     {"letter_as_second_operand", "3 + x 4\n3 + 5\nn\n", prompt + bad_format + computed("8.000000")},
@@ -58,6 +61,8 @@ const DialogueCase answers[] = {
     {"capital_Y_goes_on", "3 + 5\nY\n2 * 3\nN\n", computed("8.000000") + computed("6.000000")},
     {"other_letter_ends", "3 + 5\nq\n2 * 3\n", computed("8.000000")},
     {"digit_ends", "3 + 5\n1\n2 * 3\n", computed("8.000000")},
+    // The second number ends at a decimal comma, which then answers.
+    {"decimal_comma_after_operator", "2 * 1,5\ny\n", computed("2.000000")},
     {"punctuation_ends", "3 + 5\n.\n2 * 3\n", computed("8.000000")},
     {"answer_on_the_operation_line", "3 + 5 y\n1 + 1\nn\n",
      computed("8.000000") + computed("2.000000")},

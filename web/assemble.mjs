@@ -7,11 +7,16 @@
 // - one self-contained HTML file of the same page, every script in it
 //   pinned by its hash in the Content-Security-Policy, to be mailed or put on
 //   a USB stick.
+// The page's words (page/words.js) are filled in, in English, wherever
+// index.html marks them, so that the page shows them before its scripts
+// run, and where none run; the manifest is made in each of the page's
+// languages.
 // Run by the build:
-//   node assemble.mjs PROGRAMS_DIR MANDOC MANUALS PAGE SINGLE PROGRAM...
+//   node assemble.mjs PROGRAMS_DIR MANDOC MANUALS TRANSLATED PAGE SINGLE PROGRAM...
 // PROGRAMS_DIR is where emscripten built each PROGRAM.js and PROGRAM.wasm;
-// MANUALS the project's sources, with PROGRAM/PROGRAM.1; PAGE the folder and
-// SINGLE the file to make. The programs must be those that the page's
+// MANUALS the project's sources, with PROGRAM/PROGRAM.1; TRANSLATED the
+// translated manual pages, LANGUAGE/PROGRAM.1 for each of the page's other
+// languages; PAGE the folder and SINGLE the file to make. The programs must be those that the page's
 // navigation offers. Every output depends only on its inputs: the same bytes
 // from the same sources.
 import {execFileSync} from 'node:child_process';
@@ -22,20 +27,57 @@ import {fileURLToPath} from 'node:url';
 import {fillOnce, serviceWorker, sha256} from './release.mjs';
 import {widthsScript} from './widths.mjs';
 
-const [programsDir, mandoc, manuals, page, single, ...programs] = process.argv.slice(2);
+const [programsDir, mandoc, manuals, translated, page, single, ...programs] = process.argv.slice(2);
 if (!single || programs.length === 0) {
-    console.error('usage: node assemble.mjs PROGRAMS_DIR MANDOC MANUALS PAGE SINGLE PROGRAM...');
+    console.error('usage: node assemble.mjs PROGRAMS_DIR MANDOC MANUALS TRANSLATED PAGE SINGLE PROGRAM...');
     process.exit(2);
 }
 const source = join(dirname(fileURLToPath(import.meta.url)), 'page');
 const require = createRequire(import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
+const {pageWords, pageLanguages} = require('./page/words.js');
 
 const files = new Map(); // name: contents, in the folder
 for (const name of readdirSync(source).sort())
     files.set(name, /\.(png|ico)$/.test(name) ? readFileSync(join(source, name)) : read(join(source, name)));
 const worker = files.get('sw.js');
 files.delete('sw.js');
+
+// The page's words, in English but where an element has a lang of its own.
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
+function word(language, key) {
+    const text = pageWords[language][key];
+    if (typeof text !== 'string') throw new Error(`index.html: no word "${key}" in page/words.js`);
+    return escaped(text);
+}
+let indexHtml = files
+    .get('index.html')
+    .replace(/<(\w+)([^>]*) data-word="([^"]+)"([^>]*)><\/\1>/g, (whole, tag, before, key, after) => {
+        const language = /\blang="(\w+)"/.exec(before + after)?.[1] ?? 'en';
+        return `<${tag}${before} data-word="${key}"${after}>${word(language, key)}</${tag}>`;
+    })
+    .replace(
+        / data-word-(aria-label|content)="([^"]+)"/g,
+        (whole, name, key) => `${whole} ${name}="${word('en', key)}"`,
+    )
+    .replace(
+        /( data-speaks="(\w+)">[^<]*<span class="speaks">)(<\/span>)/g,
+        (whole, before, speaks, after) => `${before}${word('en', `speaks.${speaks}`)}${after}`,
+    );
+const unfilled = /<(\w+)[^>]* data-word="[^"]*"[^>]*><\/\1>|<span class="speaks"><\/span>/.exec(indexHtml);
+if (unfilled) throw new Error(`index.html: no text filled in at ${unfilled[0]}`);
+files.set('index.html', indexHtml);
+
+// The manifest in each language, named manifest.LANGUAGE.webmanifest but
+// the English one.
+const manifest = JSON.parse(files.get('manifest.webmanifest'));
+for (const language of pageLanguages) {
+    const words = pageWords[language];
+    files.set(
+        language === 'en' ? 'manifest.webmanifest' : `manifest.${language}.webmanifest`,
+        `${JSON.stringify({lang: language, name: words.title, short_name: words.shortName, description: words.description, ...manifest}, null, 4)}\n`,
+    );
+}
 
 const offered = Array.from(files.get('index.html').matchAll(/data-program="([^"]+)"/g), (match) => match[1]);
 if (offered.join(' ') !== programs.join(' ')) {
@@ -53,13 +95,19 @@ function inlinable(name, text) {
 
 // Each program as a classic script that adds it to consolePrograms: the
 // module that emscripten wrote (kept in a function of its own, so that its
-// names stay its own) and its manual page as an HTML fragment. JSON with
+// names stay its own) and its manual page, in each of the page's
+// languages, as an HTML fragment. JSON with
 // every < escaped is a JavaScript string that no HTML parser can end early.
 function programScript(name) {
     const module = read(join(programsDir, `${name}.js`));
-    const manual = execFileSync(mandoc, ['-T', 'html', '-O', 'fragment', join(manuals, name, `${name}.1`)], {
-        encoding: 'utf8',
-    });
+    const source = (language) =>
+        language === 'en' ? join(manuals, name, `${name}.1`) : join(translated, language, `${name}.1`);
+    const manual = Object.fromEntries(
+        pageLanguages.map((language) => [
+            language,
+            execFileSync(mandoc, ['-T', 'html', '-O', 'fragment', source(language)], {encoding: 'utf8'}),
+        ]),
+    );
     const text = JSON.stringify(manual).replace(/</g, '\\u003c');
     return `// ${name}: its module and its manual page, for the page.
 (function () {

@@ -41,6 +41,13 @@ try {
             const {lhr} = await lighthouse(`${served.origin}/`, {port: chromium.port, logLevel: 'error'}, config);
             if (lhr.runtimeError) throw new Error(`Lighthouse could not run: ${lhr.runtimeError.message}`);
             results.push(lhr);
+            // Every run's figures, so that a drift shows in the log.
+            const value = (audit) => lhr.audits[audit].numericValue.toFixed(0);
+            console.log(
+                `${form} run ${i + 1}: performance ${Math.round(lhr.categories.performance.score * 100)}, ` +
+                    `largest paint ${value('largest-contentful-paint')} ms, blocking ${value('total-blocking-time')} ms, ` +
+                    `layout shift ${lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3)}`,
+            );
         }
         const scores = Object.fromEntries(
             Object.keys(lowest).map((category) => [

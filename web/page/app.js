@@ -8,6 +8,7 @@
 // already run where the page is a single file.
 /* global screenLayout, Run, Transcript -- layout.js, run.js and transcript.js, loaded before this */
 'use strict';
+const words = self.pageWords; // words.js: the page's words, in the reader's language
 const servedFolder = document.currentScript.src !== '' && /^https?:$/.test(location.protocol);
 self.consolePrograms = self.consolePrograms || new Map();
 const links = Array.from(document.querySelectorAll('nav a'));
@@ -36,6 +37,7 @@ const box = document.getElementById('terminal');
 const fontSize = parseFloat(getComputedStyle(box).fontSize);
 const measure = document.createElement('canvas').getContext('2d');
 measure.font = `${fontSize}px monospace`;
+window.Terminal.strings.promptLabel = words.say('terminalInput');
 const terminal = new window.Terminal({
     convertEol: true, // a program's line feed starts a new line, as a console's driver does
     rows: 24,
@@ -89,6 +91,16 @@ input.setAttribute('autocapitalize', 'off');
 input.setAttribute('autocorrect', 'off');
 input.setAttribute('spellcheck', 'false');
 input.setAttribute('enterkeyhint', 'send');
+// Its label is the page's, in the page's language, inside a terminal that
+// speaks its program's.
+input.lang = words.language;
+
+// What the status line says last, to be said again in another language.
+let told = {key: 'loading', values: {}};
+function tell(key, values = {}) {
+    told = {key, values};
+    statusLine.textContent = words.say(key, values);
+}
 
 // What the page writes to the terminal, in order, and where the cursor
 // then stands (layout.advance). columns: the columns that what is written
@@ -141,7 +153,7 @@ function loadScript(file) {
         const script = document.createElement('script');
         script.src = file;
         script.onload = resolve;
-        script.onerror = () => reject(new Error(`${file} could not be loaded`));
+        script.onerror = () => reject(new Error(words.say('fileNotLoaded', {file})));
         document.head.append(script);
     });
 }
@@ -155,7 +167,7 @@ async function compiled(name) {
             return await WebAssembly.compileStreaming(fetch(`${name}.wasm`));
         } catch {
             const response = await fetch(`${name}.wasm`);
-            if (!response.ok) throw new Error(`${name}.wasm could not be loaded`);
+            if (!response.ok) throw new Error(words.say('fileNotLoaded', {file: `${name}.wasm`}));
             return WebAssembly.compile(await response.arrayBuffer());
         }
     }
@@ -170,8 +182,21 @@ async function load(name) {
     programs.set(name, {create, wasm: await wasm, page});
 }
 
+// The manual page of the program that runs, in the page's language.
+function showManual() {
+    manual.innerHTML = programs.get(current.name).page[words.language];
+    manual.lang = words.language;
+    // The page's address names the program: the manual's own anchors stay put.
+    for (const anchor of manual.querySelectorAll('a.permalink')) anchor.removeAttribute('href');
+}
+
 function start(name) {
     const program = programs.get(name);
+    // The terminal and the log speak the program's language; a screen
+    // reader reads them so.
+    const speaks = links.find((link) => link.dataset.program === name).dataset.speaks;
+    box.lang = speaks;
+    transcriptLog.lang = speaks;
     if (current !== null) current.over = true;
     // A clean screen and no scrollback, written in order after all that
     // went before. (terminal.reset() would do it at once, but xterm.js then
@@ -180,15 +205,13 @@ function start(name) {
     terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
-    const run = new Run(name, output, layout, new Transcript(transcriptLog, layout), (text) => {
-        if (current === run) statusLine.textContent = text;
+    const run = new Run(name, output, layout, new Transcript(transcriptLog, layout), (key, values) => {
+        if (current === run) tell(key, values);
     });
     current = run;
-    manual.innerHTML = program.page;
-    // The page's address names the program: the manual's own anchors stay put.
-    for (const anchor of manual.querySelectorAll('a.permalink')) anchor.removeAttribute('href');
+    showManual();
     for (const link of links) link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
-    statusLine.textContent = `${name} is running`;
+    tell('running', {name});
     program
         .create({
             console: run,
@@ -198,7 +221,7 @@ function start(name) {
                 WebAssembly.instantiate(program.wasm, imports).then(
                     (instance) => receive(instance),
                     (error) => {
-                        if (current === run) run.end(`${name} failed to start: ${error}`);
+                        if (current === run) run.end('failedToStart', {name, error});
                     },
                 );
                 return {};
@@ -207,10 +230,10 @@ function start(name) {
         .then((instance) => instance.ccall('main', 'number', [], [], {async: true}))
         .then(
             (status) => {
-                if (current === run) run.end(`${name} ended with exit status ${status}`);
+                if (current === run) run.end('ended', {name, status});
             },
             (error) => {
-                if (current === run) run.end(`${name} failed: ${error}`);
+                if (current === run) run.end('failed', {name, error});
             },
         );
     terminal.focus();
@@ -265,25 +288,25 @@ function copied(text) {
     area.select();
     const done = document.execCommand('copy');
     area.remove();
-    return done ? Promise.resolve() : Promise.reject(new Error('the browser refused'));
+    return done ? Promise.resolve() : Promise.reject(new Error(words.say('refused')));
 }
 
 document.getElementById('copy').addEventListener('click', () => {
     const text = session();
     if (text === null) {
-        statusLine.textContent = 'No session yet: choose a program.';
+        tell('noSession');
         return;
     }
     copied(text).then(
-        () => (statusLine.textContent = `The session of ${current.name} is copied.`),
-        (error) => (statusLine.textContent = `The session could not be copied: ${error.message}`),
+        () => tell('copied', {name: current.name}),
+        (error) => tell('notCopied', {error: error.message}),
     );
 });
 
 document.getElementById('save').addEventListener('click', () => {
     const text = session();
     if (text === null) {
-        statusLine.textContent = 'No session yet: choose a program.';
+        tell('noSession');
         return;
     }
     const file = document.createElement('a');
@@ -292,7 +315,7 @@ document.getElementById('save').addEventListener('click', () => {
     file.click();
     // Kept a while: a browser may read it after the click has returned.
     setTimeout(() => URL.revokeObjectURL(file.href), 60_000);
-    statusLine.textContent = `The session of ${current.name} is saved as ${file.download}.`;
+    tell('saved', {name: current.name, file: file.download});
 });
 
 // A link to #NAME starts that program; choosing the one that runs starts it
@@ -314,10 +337,13 @@ window.addEventListener('hashchange', startFromAddress);
 // Served over http(s) from its folder (not as the single file, whose
 // scripts are its own), the page is a web app to install, that works with
 // no network after one visit. (A file: address can fetch neither.)
+// Its manifest is in the page's language.
+const manifestFile = (language) => (language === 'en' ? 'manifest.webmanifest' : `manifest.${language}.webmanifest`);
+let manifestLink = null;
 if (servedFolder) {
-    const manifestLink = document.createElement('link');
+    manifestLink = document.createElement('link');
     manifestLink.rel = 'manifest';
-    manifestLink.href = 'manifest.webmanifest';
+    manifestLink.href = manifestFile(words.language);
     document.head.append(manifestLink);
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
@@ -327,15 +353,22 @@ if (servedFolder) {
 setTimeout(() =>
     Promise.all(names.map(load)).then(
         () => {
-            statusLine.textContent = 'Choose a program.';
+            tell('choose');
             document.body.dataset.ready = 'true';
             startFromAddress();
         },
-        (error) => {
-            statusLine.textContent = `The programs could not be loaded: ${error}`;
-        },
+        (error) => tell('notLoaded', {error}),
     ),
 );
+
+// Another language, at once: the program that runs goes on.
+words.onSwitch((language) => {
+    input.lang = language;
+    input.setAttribute('aria-label', words.say('terminalInput'));
+    if (current !== null) showManual();
+    if (manifestLink !== null) manifestLink.href = manifestFile(language);
+    tell(told.key, told.values);
+});
 
 // What the page's test reads of it, and nothing else of its insides: the
 // terminal's columns, its input, its surface and its rows as drawn, whether

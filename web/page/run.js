@@ -9,8 +9,9 @@
 // screen: what the run writes to, with write(text), eraseBackTo(point),
 // cursor (the point where the cursor stands, as the layout gives it) and
 // whenDrawn(callback); layout: screenLayout's functions; transcript: the
-// session's Transcript; report(text): says that the program waits for
-// input, or how the run ended, once the screen shows all that it wrote.
+// session's Transcript; report(key, values): says that the program waits
+// for input, or how the run ended, once the screen shows all that it wrote,
+// in the page's words (words.js) of key, filled in with values.
 /* exported Run */
 'use strict';
 
@@ -74,7 +75,7 @@ class Run {
                 // Ctrl-C
                 this.screen.write('^C');
                 this.transcript.sent(`${this.shownLine()}^C`);
-                this.end(`${this.name} was interrupted`);
+                this.end('interrupted', {name: this.name});
                 return;
             }
         }
@@ -122,7 +123,7 @@ class Run {
         this.screen.whenDrawn(() => {
             if (this.over || this.waiting === null) return;
             this.transcript.waits();
-            this.report(`${this.name} is waiting for input`);
+            this.report('waiting', {name: this.name});
         });
     }
 
@@ -147,10 +148,10 @@ class Run {
     }
 
     // Once the terminal has shown all that the program wrote.
-    end(text) {
+    end(key, values) {
         this.over = true;
         this.transcript.waits();
-        this.screen.whenDrawn(() => this.report(text));
+        this.screen.whenDrawn(() => this.report(key, values));
     }
 
     // The line being typed, as the screen shows it.

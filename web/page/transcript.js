@@ -48,30 +48,37 @@ class Transcript {
     }
 
     // Adds text to the log, line by line: said, or marked as not to be
-    // said. A line feed ends the log's line, an empty one too.
+    // said. A line feed ends the log's line, an empty one too. A new line
+    // enters the log whole, in the log's language, so that a screen reader
+    // hears one change for it, not an empty line and then its text.
     add(text, said) {
         if (this.element === null) return;
         text.split('\n').forEach((line, i) => {
             if (i > 0) {
-                if (this.row === null) this.newRow();
+                if (this.row === null) this.element.append(this.newRow());
                 this.row = null;
             }
             if (line === '') return;
-            if (this.row === null) this.newRow();
-            if (said) {
-                this.row.append(line);
-            } else {
-                const typed = document.createElement('span');
-                typed.setAttribute('aria-live', 'off');
-                typed.textContent = line;
-                this.row.append(typed);
+            let part = line;
+            if (!said) {
+                part = document.createElement('span');
+                part.setAttribute('aria-live', 'off');
+                part.textContent = line;
             }
+            if (this.row !== null) {
+                this.row.append(part);
+                return;
+            }
+            this.row = this.newRow();
+            this.row.append(part);
+            this.element.append(this.row);
         });
     }
 
     newRow() {
-        this.row = document.createElement('div');
-        this.element.append(this.row);
+        const row = document.createElement('div');
+        if (this.element.lang !== '') row.lang = this.element.lang;
+        return row;
     }
 
     // The session as text to keep: one line per line, as a terminal shows

@@ -1,0 +1,177 @@
+// The page's own words, in English and in Hungarian, and the language that
+// the page speaks: the reader's own choice, remembered; else the address's
+// lang parameter; else the first of the two in the browser's languages;
+// else English. Every text that the page shows or a screen reader speaks
+// of it is here, and nowhere else: index.html marks where each goes
+// (data-word for an element's text, data-word-aria-label and
+// data-word-content for those attributes), the assembly fills in the English (an element with a lang of
+// its own, that language's), and this script puts in the reader's language
+// as the page starts and whenever the reader switches; beside each
+// program's name (data-speaks, the one place that states it), the language
+// that the program speaks. {name}-like
+// placeholders are filled in by say(). The programs' own dialogues are not
+// the page's words: each program speaks its own language. A classic
+// script, which a file: page can load.
+/* global module -- Node's, where the assembly and words.test.mjs load this */
+'use strict';
+
+const pageWords = {
+    en: {
+        languageName: 'English',
+        title: 'Console programs',
+        shortName: 'Console',
+        description:
+            'Four small console programs in the browser: a prime checker, a circle calculator, a triangle checker ' +
+            'and a calculator, each with its manual page.',
+        programs: 'Programs',
+        language: 'Language',
+        'speaks.hu': 'in Hungarian',
+        'speaks.en': 'in English',
+        terminal: 'Terminal',
+        terminalInput: 'Terminal input',
+        endOfInput: 'Ctrl-D: end of input',
+        interrupt: 'Ctrl-C: interrupt',
+        copy: 'Copy the session',
+        save: 'Save the session',
+        transcript: 'Transcript',
+        manual: 'Manual page',
+        noScript: 'The programs need JavaScript, which is off here: open this page in a web browser.',
+        footer:
+            'Type as on a console: Backspace and Ctrl-U edit the line, Enter sends it, Ctrl-D ends the input, ' +
+            'Ctrl-C interrupts the program. Esc then Tab leaves the terminal. Choose a program again to start it ' +
+            'afresh.',
+        loading: 'Loading the programs…',
+        choose: 'Choose a program.',
+        notLoaded: 'The programs could not be loaded: {error}',
+        fileNotLoaded: '{file} could not be loaded',
+        running: '{name} is running',
+        waiting: '{name} is waiting for input',
+        ended: '{name} ended with exit status {status}',
+        interrupted: '{name} was interrupted',
+        failedToStart: '{name} failed to start: {error}',
+        failed: '{name} failed: {error}',
+        noSession: 'No session yet: choose a program.',
+        copied: 'The session of {name} is copied.',
+        notCopied: 'The session could not be copied: {error}',
+        refused: 'the browser refused',
+        saved: 'The session of {name} is saved as {file}.',
+    },
+    hu: {
+        languageName: 'Magyar',
+        title: 'Konzolprogramok',
+        shortName: 'Konzol',
+        description:
+            'Négy kis konzolprogram a böngészőben: prímszám-ellenőrző, körszámoló, háromszög-ellenőrző és ' +
+            'számológép, mindegyik a kézikönyvoldalával.',
+        programs: 'Programok',
+        language: 'Nyelv',
+        'speaks.hu': 'magyarul',
+        'speaks.en': 'angolul',
+        terminal: 'Terminál',
+        terminalInput: 'Terminálbemenet',
+        endOfInput: 'Ctrl-D: a bemenet vége',
+        interrupt: 'Ctrl-C: megszakítás',
+        copy: 'A munkamenet másolása',
+        save: 'A munkamenet mentése',
+        transcript: 'Átirat',
+        manual: 'Kézikönyvoldal',
+        noScript:
+            'A programok futásához JavaScript kell, ez itt ki van kapcsolva: nyissa meg ezt az oldalt egy ' +
+            'webböngészőben.',
+        footer:
+            'Gépeljen úgy, mint egy konzolon: a Backspace és a Ctrl-U a sort szerkeszti, az Enter elküldi, a Ctrl-D ' +
+            'lezárja a bemenetet, a Ctrl-C megszakítja a programot. Az Esc, majd a Tab kilép a terminálból. Egy ' +
+            'program újra kiválasztva elölről indul.',
+        loading: 'A programok betöltése…',
+        choose: 'Válasszon programot.',
+        notLoaded: 'A programok nem tölthetők be: {error}',
+        fileNotLoaded: '{file} nem tölthető be',
+        running: '{name}: fut',
+        waiting: '{name}: bemenetre vár',
+        ended: '{name}: befejeződött, kilépési kód: {status}',
+        interrupted: '{name}: megszakítva',
+        failedToStart: '{name}: nem indítható el: {error}',
+        failed: '{name}: hiba történt: {error}',
+        noSession: 'Még nincs munkamenet: válasszon programot.',
+        copied: '{name}: a munkamenet a vágólapra másolva.',
+        notCopied: 'A munkamenet nem másolható: {error}',
+        refused: 'a böngésző megtagadta',
+        saved: '{name}: a munkamenet mentve „{file}” néven.',
+    },
+};
+
+const pageLanguages = Object.keys(pageWords);
+
+// The words of text filled in: each {key} by values[key].
+function fillWords(text, values = {}) {
+    return text.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? String(values[key]) : whole));
+}
+
+// stored: the reader's choice, or null; address: the address's lang
+// parameter, or null; preferred: the browser's languages, in order.
+function chooseLanguage(stored, address, preferred) {
+    for (const choice of [stored, address]) if (pageLanguages.includes(choice)) return choice;
+    for (const tag of preferred) {
+        const language = tag.toLowerCase().split('-')[0];
+        if (pageLanguages.includes(language)) return language;
+    }
+    return 'en';
+}
+
+if (typeof module === 'object') {
+    module.exports = {pageWords, pageLanguages, fillWords, chooseLanguage};
+} else {
+    // In the page: the language chosen, the page's words in it, and the
+    // switch. Storage may be refused (a sandbox, a private window): the
+    // choice then lasts as long as the page.
+    const storageKey = 'console-programs-language';
+    const stored = () => {
+        try {
+            return localStorage.getItem(storageKey);
+        } catch {
+            return null;
+        }
+    };
+    const listeners = [];
+    const words = {
+        language: chooseLanguage(
+            stored(),
+            new URLSearchParams(location.search).get('lang'),
+            navigator.languages || [navigator.language],
+        ),
+        say: (key, values) => fillWords(pageWords[words.language][key], values),
+        // callback(language), after each switch.
+        onSwitch: (callback) => listeners.push(callback),
+        switchTo(language) {
+            try {
+                localStorage.setItem(storageKey, language);
+            } catch {
+                // remembered for this page only
+            }
+            if (language === words.language) return;
+            words.language = language;
+            show();
+            for (const callback of listeners) callback(language);
+        },
+    };
+    // Every marked text and attribute, but the texts that keep a language
+    // of their own (the switch's, and the text shown where no script runs);
+    // and beside each program's name, the language that it speaks.
+    const show = () => {
+        document.documentElement.lang = words.language;
+        for (const element of document.querySelectorAll('[data-word]:not([lang])'))
+            element.textContent = words.say(element.dataset.word);
+        for (const element of document.querySelectorAll('[data-word-aria-label]'))
+            element.setAttribute('aria-label', words.say(element.dataset.wordAriaLabel));
+        for (const element of document.querySelectorAll('[data-word-content]'))
+            element.setAttribute('content', words.say(element.dataset.wordContent));
+        for (const link of document.querySelectorAll('[data-speaks]'))
+            link.querySelector('.speaks').textContent = words.say(`speaks.${link.dataset.speaks}`);
+        for (const button of document.querySelectorAll('[data-language]'))
+            button.setAttribute('aria-pressed', String(button.dataset.language === words.language));
+    };
+    for (const button of document.querySelectorAll('[data-language]'))
+        button.addEventListener('click', () => words.switchTo(button.dataset.language));
+    show();
+    self.pageWords = words;
+}

@@ -1,0 +1,65 @@
+// The page's words (page/words.js): every entry in every language, none
+// empty, each with the same placeholders; every word that index.html marks
+// is there; and the language chosen, in its order.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {describe, it} from 'node:test';
+
+const require = createRequire(import.meta.url);
+const {pageWords, pageLanguages, fillWords, chooseLanguage} = require('./page/words.js');
+const placeholders = (text) => (text.match(/\{\w+\}/g) || []).sort();
+
+describe('the words', () => {
+    const keys = Object.keys(pageWords.en);
+    for (const language of pageLanguages) {
+        it(`${language} has every entry, none empty, each with the placeholders of English`, () => {
+            assert.deepEqual(Object.keys(pageWords[language]).sort(), keys.slice().sort());
+            for (const key of keys) {
+                const text = pageWords[language][key];
+                assert.ok(typeof text === 'string' && text.trim() !== '', `${language}: ${key} is empty`);
+                assert.deepEqual(placeholders(text), placeholders(pageWords.en[key]), `${language}: ${key}`);
+            }
+        });
+    }
+
+    it('Hungarian is written with its own quotation marks and accents, not ASCII stand-ins', () => {
+        const all = Object.values(pageWords.hu).join('\n');
+        assert.doesNotMatch(all, /["']/);
+        assert.match(all, /„[^”]*”/);
+    });
+
+    it('holds every word that index.html marks, and each program says which language it speaks', () => {
+        const html = readFileSync(new URL('page/index.html', import.meta.url), 'utf8');
+        const marked = Array.from(html.matchAll(/data-word(?:-[a-z-]+)?="([^"]+)"/g), (match) => match[1]);
+        const speaks = Array.from(html.matchAll(/data-speaks="(\w+)"/g), (match) => `speaks.${match[1]}`);
+        assert.equal(speaks.length, 4);
+        for (const key of [...marked, ...speaks]) assert.ok(key in pageWords.en, key);
+    });
+
+    it('fills in placeholders', () => {
+        assert.equal(
+            fillWords(pageWords.hu.saved, {name: 'calculator', file: 'calculator.txt'}),
+            'calculator: a munkamenet mentve „calculator.txt” néven.',
+        );
+        assert.equal(fillWords('{name} {other}', {name: 'x'}), 'x {other}');
+    });
+});
+
+describe('the language chosen', () => {
+    // [the reader's choice, the address's lang, the browser's languages, chosen]
+    const cases = [
+        ['en', 'hu', ['hu-HU', 'hu'], 'en'],
+        [null, 'hu', ['en-GB'], 'hu'],
+        ['de', 'fr', ['de-DE', 'hu-HU', 'en'], 'hu'],
+        [null, null, ['de', 'en-US', 'hu'], 'en'],
+        [null, null, ['HU'], 'hu'],
+        [null, null, ['de', 'fr'], 'en'],
+        [null, null, [], 'en'],
+    ];
+    for (const [stored, address, preferred, chosen] of cases) {
+        it(`${JSON.stringify({stored, address, preferred})}: ${chosen}`, () => {
+            assert.equal(chooseLanguage(stored, address, preferred), chosen);
+        });
+    }
+});
