@@ -24,7 +24,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe, it} from 'node:test';
 import {budget, weights} from './budget.mjs';
 import {check, notRun} from './check.mjs';
-import {axeCheck, keyboardCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
+import {axeCheck, keyboardCheck, languageCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
 import {offlineChecks, otherHostCheck} from './checks/offline.mjs';
 import {
     forcedColoursCheck,
@@ -125,6 +125,7 @@ for (const name of engines) {
                     keyboardCheck(c, state);
                     noScriptCheck(c, state);
                     screenReaderChecks(c, state);
+                    languageCheck(c, state);
                     schemeChecks(c, state, screenshots);
                     forcedColoursCheck(c, state);
                     motionCheck(c, state);

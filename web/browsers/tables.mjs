@@ -100,18 +100,40 @@ export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 
 // The colour schemes that a reader may prefer.
 export const schemes = ['light', 'dark'];
 
-// What assistive technology is told of the page: each region and control,
-// by the selector that finds it, with its role and accessible name.
-export const accessibleElements = [
-    ['nav', 'navigation', 'Programs'],
-    ['nav a[data-program=prime_check]', 'link', 'prime_check'],
-    ['nav a[data-program=calculator]', 'link', 'calculator'],
-    ['#console', 'region', 'Terminal'],
-    ['#console textarea', 'textbox', 'Terminal input'],
-    ['button[data-key=d]', 'button', 'Ctrl-D: end of input'],
-    ['button[data-key=c]', 'button', 'Ctrl-C: interrupt'],
-    ['#copy', 'button', 'Copy the session'],
-    ['#save', 'button', 'Save the session'],
-    ['#transcript', 'log', 'Transcript'],
-    ['#manual', 'region', 'Manual page'],
-];
+// What assistive technology is told of the page, in each of its languages:
+// each region and control, by the selector that finds it, with its role and
+// accessible name.
+export const accessibleElements = {
+    en: [
+        ['nav', 'navigation', 'Programs'],
+        ['nav a[data-program=prime_check]', 'link', 'prime_check in Hungarian'],
+        ['nav a[data-program=calculator]', 'link', 'calculator in English'],
+        ['#languages', 'group', 'Language'],
+        ['#console', 'region', 'Terminal'],
+        ['#console textarea', 'textbox', 'Terminal input'],
+        ['button[data-key=d]', 'button', 'Ctrl-D: end of input'],
+        ['button[data-key=c]', 'button', 'Ctrl-C: interrupt'],
+        ['#copy', 'button', 'Copy the session'],
+        ['#save', 'button', 'Save the session'],
+        ['#transcript', 'log', 'Transcript'],
+        ['#manual', 'region', 'Manual page'],
+    ],
+    hu: [
+        ['nav', 'navigation', 'Programok'],
+        ['nav a[data-program=prime_check]', 'link', 'prime_check magyarul'],
+        ['nav a[data-program=calculator]', 'link', 'calculator angolul'],
+        ['#languages', 'group', 'Nyelv'],
+        ['#console', 'region', 'Terminál'],
+        ['#console textarea', 'textbox', 'Terminálbemenet'],
+        ['button[data-key=d]', 'button', 'Ctrl-D: a bemenet vége'],
+        ['button[data-key=c]', 'button', 'Ctrl-C: megszakítás'],
+        ['#copy', 'button', 'A munkamenet másolása'],
+        ['#save', 'button', 'A munkamenet mentése'],
+        ['#transcript', 'log', 'Átirat'],
+        ['#manual', 'region', 'Kézikönyvoldal'],
+    ],
+};
+
+// The page in Hungarian: its title and status line, and what each program's
+// manual page is headed by there.
+export const hungarian = {title: 'Konzolprogramok', choose: 'Válasszon programot.', manualHeading: 'LEÍRÁS'};

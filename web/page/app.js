@@ -236,6 +236,9 @@ function start(name) {
                 if (current === run) run.end('failed', {name, error});
             },
         );
+    // In sight, where the page is taller than the screen (a phone, a zoom):
+    // the terminal draws nothing while it is out of sight.
+    box.scrollIntoView({block: 'nearest'});
     terminal.focus();
 }
 

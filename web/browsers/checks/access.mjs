@@ -3,11 +3,28 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {accessibleElements, axeTags, calculatorPrompt, schemes} from '../tables.mjs';
+import {accessibleElements, axeTags, calculatorPrompt, hungarian, schemes} from '../tables.mjs';
 import {lowContrastSource} from './reader.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const {pageWords} = require('../../page/words.js');
+
+// What axe-core finds on the page as it stands: its violations, and the
+// checks that it leaves unsettled but for the contrast that it cannot see
+// behind (the manual scrolled out of its box), which the test computes
+// itself and settles.
+async function axeFindings(p) {
+    const found = await p.tab.evaluate(`(() => {
+        ${axeSource};
+        const named = (results) => results.map((r) => r.id + ': ' + r.nodes.map((n) => n.target.join(' ')).join(', '));
+        return axe.run(document, {runOnly: {type: 'tag', values: ${JSON.stringify(axeTags)}}})
+            .then((result) => ({violations: named(result.violations), incomplete: named(result.incomplete)}));
+    })()`);
+    const unsettled = found.incomplete.filter((result) => !result.startsWith('color-contrast:'));
+    if (unsettled.length < found.incomplete.length) assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
+    return {violations: found.violations, incomplete: unsettled};
+}
 
 // In each colour scheme (the dark one where the driver can set it, the
 // light one wherever it is the browser's own): no violation, and no check
@@ -26,22 +43,7 @@ export function axeCheck(check, state, size, what) {
                     await p.choose('calculator', calculatorPrompt);
                     await p.type('1 + 1\r');
                     await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
-                    const found = await p.tab.evaluate(`(() => {
-                    ${axeSource};
-                    const named = (results) => results.map((r) => r.id + ': ' + r.nodes.map((n) => n.target.join(' ')).join(', '));
-                    return axe.run(document, {runOnly: {type: 'tag', values: ${JSON.stringify(axeTags)}}})
-                        .then((result) => ({violations: named(result.violations), incomplete: named(result.incomplete)}));
-                })()`);
-                    // axe-core leaves unsettled the contrast of what it cannot
-                    // see behind (the manual scrolled out of its box): the
-                    // test computes each text's contrast itself, and settles it.
-                    const unsettled = found.incomplete.filter((result) => !result.startsWith('color-contrast:'));
-                    if (unsettled.length < found.incomplete.length)
-                        assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
-                    assert.deepEqual(
-                        {violations: found.violations, incomplete: unsettled},
-                        {violations: [], incomplete: []},
-                    );
+                    assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
                 } finally {
                     await p.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
                 }
@@ -113,7 +115,7 @@ export function noScriptCheck(check, state) {
 const logLines = `(() => {
     const log = document.querySelector('[role=log]');
     return {
-        label: log.getAttribute('aria-label'),
+        label: document.getElementById(log.getAttribute('aria-labelledby')).textContent,
         lines: Array.from(log.children, (line) => line.textContent),
         typed: Array.from(log.querySelectorAll('[aria-live=off]'), (typed) => typed.textContent),
     };
@@ -133,7 +135,7 @@ export function screenReaderChecks(check, state) {
         const p = state.person;
         await p.choose('calculator', calculatorPrompt);
         const wrong = [];
-        for (const [selector, role, name] of accessibleElements) {
+        for (const [selector, role, name] of accessibleElements.en) {
             const found = await p.tab.accessible(selector, role, name);
             if (found !== true) wrong.push(`${selector}, a ${role} named "${name}": ${found}`);
         }
@@ -175,4 +177,90 @@ export function screenReaderChecks(check, state) {
             );
         },
     );
+}
+
+// The page in Hungarian, as the address asks for it (a way that every
+// driver can take): every word of the page in Hungarian, and every name
+// that assistive technology is told, with <html lang> hu; each program's
+// terminal, log and rows in the program's own language, its manual page in
+// the page's; axe-core finds nothing; the switch changes the language at
+// once, the program running on, and the choice is remembered across a
+// reload.
+const pageInWords = `(() => ({
+    lang: document.documentElement.lang,
+    texts: Array.from(document.querySelectorAll('[data-word]:not([lang])'), (e) => [e.dataset.word, e.textContent]),
+    labels: Array.from(document.querySelectorAll('[data-word-aria-label]'), (e) => [e.dataset.wordAriaLabel, e.getAttribute('aria-label')]),
+}))()`;
+const languagesOf = `(() => ({
+    terminal: document.getElementById('terminal').lang,
+    input: pageUnderTest.input.lang,
+    log: document.getElementById('transcript').lang,
+    rows: Array.from(new Set(Array.from(document.querySelectorAll('#transcript > div'), (row) => row.lang))),
+    manual: document.getElementById('manual').lang,
+}))()`;
+
+export function languageCheck(check, state) {
+    check('in Hungarian, every word and name is Hungarian, and each program speaks its own language', async () => {
+        const p = state.person;
+        const english = p.url;
+        try {
+            await p.open(`${english}?lang=hu`);
+            const shown = await p.tab.evaluate(pageInWords);
+            assert.equal(shown.lang, 'hu');
+            for (const [key, text] of [...shown.texts, ...shown.labels])
+                assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
+            assert.equal(await p.tab.evaluate('document.title'), hungarian.title);
+            await p.waitForStatus(hungarian.choose);
+            const wrong = [];
+            for (const [selector, role, name] of accessibleElements.hu) {
+                const found = await p.tab.accessible(selector, role, name);
+                if (found !== true) wrong.push(`${selector}, a ${role} named "${name}": ${found}`);
+            }
+            assert.deepEqual(wrong, []);
+
+            await p.choose('prime_check', 'Adja meg a szamot:');
+            await p.waitForStatus(pageWords.hu.waiting.replace('{name}', 'prime_check'));
+            assert.deepEqual(await p.tab.evaluate(languagesOf), {
+                terminal: 'hu',
+                input: 'hu',
+                log: 'hu',
+                rows: ['hu'],
+                manual: 'hu',
+            });
+            assert.ok(
+                (await p.tab.evaluate('document.getElementById("manual").textContent')).includes(
+                    hungarian.manualHeading,
+                ),
+            );
+            await p.choose('calculator', calculatorPrompt);
+            await p.waitForStatus(pageWords.hu.waiting.replace('{name}', 'calculator'));
+            assert.deepEqual(await p.tab.evaluate(languagesOf), {
+                terminal: 'en',
+                input: 'hu',
+                log: 'en',
+                rows: ['en'],
+                manual: 'hu',
+            });
+            assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
+
+            // The switch, at once, the calculator running on.
+            await p.tab.click('document.querySelector("[data-language=en]")');
+            assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
+            await p.waitForStatus('calculator is waiting for input');
+            assert.equal(await p.tab.evaluate('document.getElementById("manual").lang'), 'en');
+            await p.tab.evaluate('pageUnderTest.input.focus()');
+            await p.type('3 + 5\r');
+            await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+            // Remembered: English, though the address asks for Hungarian.
+            await p.open(`${english}?lang=hu`);
+            assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
+            await p.tab.click('document.querySelector("[data-language=hu]")');
+            await p.open(english);
+            assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'hu');
+            await p.waitForStatus(hungarian.choose);
+        } finally {
+            await p.tab.evaluate('localStorage.clear()').catch(() => {});
+            await p.open(english).catch(() => {});
+        }
+    });
 }
