@@ -100,38 +100,26 @@ export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 
 // The colour schemes that a reader may prefer.
 export const schemes = ['light', 'dark'];
 
-// What assistive technology is told of the page, in each of its languages:
-// each region and control, by the selector that finds it, with its role and
-// accessible name.
+// What assistive technology is told of the page: each region and control,
+// by the selector that finds it, with its role and its accessible name in
+// each of the page's languages.
+const named = [
+    ['nav', 'navigation', 'Programs', 'Programok'],
+    ['nav a[data-program=prime_check]', 'link', 'prime_check in Hungarian', 'prime_check magyarul'],
+    ['nav a[data-program=calculator]', 'link', 'calculator in English', 'calculator angolul'],
+    ['#languages', 'group', 'Language', 'Nyelv'],
+    ['#console', 'region', 'Terminal', 'Terminál'],
+    ['#console textarea', 'textbox', 'Terminal input', 'Terminálbemenet'],
+    ['button[data-key=d]', 'button', 'Ctrl-D: end of input', 'Ctrl-D: a bemenet vége'],
+    ['button[data-key=c]', 'button', 'Ctrl-C: interrupt', 'Ctrl-C: megszakítás'],
+    ['#copy', 'button', 'Copy the session', 'A munkamenet másolása'],
+    ['#save', 'button', 'Save the session', 'A munkamenet mentése'],
+    ['#transcript', 'log', 'Transcript', 'Átirat'],
+    ['#manual', 'region', 'Manual page', 'Kézikönyvoldal'],
+];
 export const accessibleElements = {
-    en: [
-        ['nav', 'navigation', 'Programs'],
-        ['nav a[data-program=prime_check]', 'link', 'prime_check in Hungarian'],
-        ['nav a[data-program=calculator]', 'link', 'calculator in English'],
-        ['#languages', 'group', 'Language'],
-        ['#console', 'region', 'Terminal'],
-        ['#console textarea', 'textbox', 'Terminal input'],
-        ['button[data-key=d]', 'button', 'Ctrl-D: end of input'],
-        ['button[data-key=c]', 'button', 'Ctrl-C: interrupt'],
-        ['#copy', 'button', 'Copy the session'],
-        ['#save', 'button', 'Save the session'],
-        ['#transcript', 'log', 'Transcript'],
-        ['#manual', 'region', 'Manual page'],
-    ],
-    hu: [
-        ['nav', 'navigation', 'Programok'],
-        ['nav a[data-program=prime_check]', 'link', 'prime_check magyarul'],
-        ['nav a[data-program=calculator]', 'link', 'calculator angolul'],
-        ['#languages', 'group', 'Nyelv'],
-        ['#console', 'region', 'Terminál'],
-        ['#console textarea', 'textbox', 'Terminálbemenet'],
-        ['button[data-key=d]', 'button', 'Ctrl-D: a bemenet vége'],
-        ['button[data-key=c]', 'button', 'Ctrl-C: megszakítás'],
-        ['#copy', 'button', 'A munkamenet másolása'],
-        ['#save', 'button', 'A munkamenet mentése'],
-        ['#transcript', 'log', 'Átirat'],
-        ['#manual', 'region', 'Kézikönyvoldal'],
-    ],
+    en: named.map(([selector, role, english]) => [selector, role, english]),
+    hu: named.map(([selector, role, , hungarian]) => [selector, role, hungarian]),
 };
 
 // The page in Hungarian: its title and status line, and what each program's

@@ -100,10 +100,11 @@ export function noScriptCheck(check, state) {
             frame.src = 'index.html';
             document.body.append(frame);
         })`);
-        assert.ok(
-            text.includes('The programs need JavaScript, which is off here: open this page in a web browser.'),
-            text,
-        );
+        for (const said of [
+            'The programs need JavaScript, which is off here: open this page in a web browser.',
+            'A programok futásához JavaScript kell, ez itt ki van kapcsolva: nyissa meg ezt az oldalt egy webböngészőben.',
+        ])
+            assert.ok(text.includes(said), text);
     });
 }
 
@@ -121,6 +122,30 @@ const logLines = `(() => {
     };
 })()`;
 
+// Each region and control whose role or name is not what the table says
+// for the language, as the engine tells assistive technology.
+async function wronglyNamed(p, language) {
+    const wrong = [];
+    for (const [selector, role, name] of accessibleElements[language]) {
+        const found = await p.tab.accessible(selector, role, name);
+        if (found !== true) wrong.push(`${selector}, a ${role} named "${name}": ${found}`);
+    }
+    return wrong;
+}
+
+// Each text that the program wrote which joined a line of the log after the
+// line had entered it, a second change for one line, from when this is run.
+const watchLog = `(() => {
+    const log = document.querySelector('[role=log]');
+    window.joinedLate = [];
+    new MutationObserver((records) => {
+        for (const record of records) {
+            if (record.target !== log && Array.from(record.addedNodes).some((node) => node.nodeType === Node.TEXT_NODE))
+                window.joinedLate.push(record.target.textContent);
+        }
+    }).observe(log, {childList: true, subtree: true});
+})()`;
+
 export function screenReaderChecks(check, state) {
     const dialogue = async (p) => {
         await p.choose('calculator', calculatorPrompt);
@@ -134,20 +159,17 @@ export function screenReaderChecks(check, state) {
     check('every region and control has its role and name, as the engine tells assistive technology', async () => {
         const p = state.person;
         await p.choose('calculator', calculatorPrompt);
-        const wrong = [];
-        for (const [selector, role, name] of accessibleElements.en) {
-            const found = await p.tab.accessible(selector, role, name);
-            if (found !== true) wrong.push(`${selector}, a ${role} named "${name}": ${found}`);
-        }
-        assert.deepEqual(wrong, []);
+        assert.deepEqual(await wronglyNamed(p, 'en'), []);
     });
 
     check(
-        'a screen reader gets the dialogue in a log, each line once, what was typed marked not to be said',
+        'a screen reader gets the dialogue in a log, each line once and whole, what was typed marked not to be said',
         async () => {
             const p = state.person;
+            await p.tab.evaluate(watchLog);
             await dialogue(p);
             assert.deepEqual(await p.tab.evaluate(logLines), {label: 'Transcript', lines: heard, typed: ['3 + 5']});
+            assert.deepEqual(await p.tab.evaluate('window.joinedLate'), []);
         },
     );
 
@@ -191,13 +213,14 @@ const pageInWords = `(() => ({
     texts: Array.from(document.querySelectorAll('[data-word]:not([lang])'), (e) => [e.dataset.word, e.textContent]),
     labels: Array.from(document.querySelectorAll('[data-word-aria-label]'), (e) => [e.dataset.wordAriaLabel, e.getAttribute('aria-label')]),
 }))()`;
-const languagesOf = `(() => ({
+const languagesOf = `((manual) => ({
     terminal: document.getElementById('terminal').lang,
     input: pageUnderTest.input.lang,
     log: document.getElementById('transcript').lang,
     rows: Array.from(new Set(Array.from(document.querySelectorAll('#transcript > div'), (row) => row.lang))),
-    manual: document.getElementById('manual').lang,
-}))()`;
+    manual: manual.lang,
+    manualHeading: manual.textContent.includes(${JSON.stringify(hungarian.manualHeading)}),
+}))(document.getElementById('manual'))`;
 
 export function languageCheck(check, state) {
     check('in Hungarian, every word and name is Hungarian, and each program speaks its own language', async () => {
@@ -211,43 +234,43 @@ export function languageCheck(check, state) {
                 assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
             assert.equal(await p.tab.evaluate('document.title'), hungarian.title);
             await p.waitForStatus(hungarian.choose);
-            const wrong = [];
-            for (const [selector, role, name] of accessibleElements.hu) {
-                const found = await p.tab.accessible(selector, role, name);
-                if (found !== true) wrong.push(`${selector}, a ${role} named "${name}": ${found}`);
-            }
-            assert.deepEqual(wrong, []);
-
-            await p.choose('prime_check', 'Adja meg a szamot:');
-            await p.waitForStatus(pageWords.hu.waiting.replace('{name}', 'prime_check'));
-            assert.deepEqual(await p.tab.evaluate(languagesOf), {
-                terminal: 'hu',
-                input: 'hu',
-                log: 'hu',
-                rows: ['hu'],
-                manual: 'hu',
-            });
-            assert.ok(
-                (await p.tab.evaluate('document.getElementById("manual").textContent')).includes(
-                    hungarian.manualHeading,
+            assert.deepEqual(await wronglyNamed(p, 'hu'), []);
+            // The manifest, an app's name, in the page's language.
+            assert.equal(
+                await p.tab.evaluate(
+                    'fetch(document.querySelector("link[rel=manifest]").href).then((r) => r.json()).then((m) => m.name)',
                 ),
+                hungarian.title,
             );
-            await p.choose('calculator', calculatorPrompt);
-            await p.waitForStatus(pageWords.hu.waiting.replace('{name}', 'calculator'));
-            assert.deepEqual(await p.tab.evaluate(languagesOf), {
-                terminal: 'en',
-                input: 'hu',
-                log: 'en',
-                rows: ['en'],
-                manual: 'hu',
-            });
+
+            // Each program in its own language, its manual page in the page's.
+            for (const [name, prompt, speaks] of [
+                ['prime_check', 'Adja meg a szamot:', 'hu'],
+                ['calculator', calculatorPrompt, 'en'],
+            ]) {
+                await p.choose(name, prompt);
+                await p.waitForStatus(pageWords.hu.waiting.replace('{name}', name));
+                assert.deepEqual(await p.tab.evaluate(languagesOf), {
+                    terminal: speaks,
+                    input: 'hu',
+                    log: speaks,
+                    rows: [speaks],
+                    manual: 'hu',
+                    manualHeading: true,
+                });
+            }
             assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
 
             // The switch, at once, the calculator running on.
             await p.tab.click('document.querySelector("[data-language=en]")');
             assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
             await p.waitForStatus('calculator is waiting for input');
-            assert.equal(await p.tab.evaluate('document.getElementById("manual").lang'), 'en');
+            assert.deepEqual(
+                await p.tab.evaluate(
+                    '((manual) => [manual.lang, manual.textContent.includes("DESCRIPTION")])(document.getElementById("manual"))',
+                ),
+                ['en', true],
+            );
             await p.tab.evaluate('pageUnderTest.input.focus()');
             await p.type('3 + 5\r');
             await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
