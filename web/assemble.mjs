@@ -147,7 +147,7 @@ writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
 // loads them there), and no service worker or manifest (app.js), which a
 // single file cannot have.
 let html = files.get('index.html');
-const order = Array.from(html.matchAll(/<script src="([^"]+)" defer><\/script>/g), (match) => match[1]);
+const order = Array.from(html.matchAll(/<script src="([^"]+)" defer( blocking="render")?><\/script>/g), (m) => m[1]);
 if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
 const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);
 const scripts = [...order.slice(0, -1), ...programScripts, 'app.js'].map((name) => inlinable(name, files.get(name)));
@@ -168,7 +168,7 @@ for (const name of ['xterm.css', 'style.css']) {
         `<style>\n${inlinable(name, files.get(name))}</style>`,
     );
 }
-html = html.replace(/<script src="[^"]*" defer><\/script>\n/g, '');
+html = html.replace(/<script src="[^"]*" defer( blocking="render")?><\/script>\n/g, '');
 html = fillOnce(
     'index.html',
     html,

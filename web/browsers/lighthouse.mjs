@@ -1,5 +1,6 @@
 // Lighthouse's judgement of the served page, on a phone (its default: a
-// slow phone on a slow network, simulated) and on a desktop, in Chromium:
+// slow phone on a slow network, simulated), in English and in Hungarian,
+// and on a desktop, in Chromium:
 // the median of three runs of each, with the figures that a person feels,
 // the layout's shift and the time that the page does not answer; and each
 // run's figures, so that a drift shows in the log.
@@ -45,13 +46,20 @@ const chromium = await chromeLauncher.launch({
 const failures = [];
 const rows = [];
 try {
-    for (const [form, config] of [
-        ['mobile', undefined],
-        ['desktop', desktop],
+    // The page in each of its languages: Hungarian on the phone, where its
+    // longer words have least room.
+    for (const [form, address, config, floor] of [
+        ['mobile', '', undefined, lowest.mobile],
+        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile],
+        ['desktop', '', desktop, lowest.desktop],
     ]) {
         const results = [];
         for (let i = 0; i < runs; i++) {
-            const {lhr} = await lighthouse(`${served.origin}/`, {port: chromium.port, logLevel: 'error'}, config);
+            const {lhr} = await lighthouse(
+                `${served.origin}/${address}`,
+                {port: chromium.port, logLevel: 'error'},
+                config,
+            );
             if (lhr.runtimeError) throw new Error(`Lighthouse could not run: ${lhr.runtimeError.message}`);
             results.push(lhr);
             // Every run's figures, so that a drift shows in the log.
@@ -63,7 +71,7 @@ try {
             );
         }
         const scores = Object.fromEntries(
-            Object.keys(lowest[form]).map((category) => [
+            Object.keys(floor).map((category) => [
                 category,
                 median(results.map((lhr) => Math.round(lhr.categories[category].score * 100))),
             ]),
@@ -76,8 +84,8 @@ try {
                 `${Math.max(...shifts).toFixed(3)} |`,
         );
         for (const [category, score] of Object.entries(scores)) {
-            if (score < lowest[form][category])
-                failures.push(`${form}: ${category} scores ${score}, below ${lowest[form][category]}`);
+            if (score < floor[category])
+                failures.push(`${form}: ${category} scores ${score}, below ${floor[category]}`);
         }
         if (shifts.some((shift) => shift > 0)) failures.push(`${form}: the layout shifts (${shifts.join(', ')})`);
     }

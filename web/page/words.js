@@ -9,7 +9,8 @@
 // as the page starts and whenever the reader switches; beside each
 // program's name (data-speaks, the one place that states it), the language
 // that the program speaks. {name}-like
-// placeholders are filled in by say(). The programs' own dialogues are not
+// placeholders are filled in by say(). It runs first of the page's
+// scripts, and before the page is first drawn (index.html). The programs' own dialogues are not
 // the page's words: each program speaks its own language. A classic
 // script, which a file: page can load.
 /* global module -- Node's, where the assembly and words.test.mjs load this */
