@@ -158,18 +158,26 @@ if (typeof module === 'object') {
     // Every marked text and attribute, but the texts that keep a language
     // of their own (the switch's, and the text shown where no script runs);
     // and beside each program's name, the language that it speaks.
+    // (What already reads so is left alone: the English page, as assembled,
+    // is not laid out again.)
+    const put = (element, text) => {
+        if (element.textContent !== text) element.textContent = text;
+    };
+    const putAttribute = (element, name, text) => {
+        if (element.getAttribute(name) !== text) element.setAttribute(name, text);
+    };
     const show = () => {
-        document.documentElement.lang = words.language;
+        putAttribute(document.documentElement, 'lang', words.language);
         for (const element of document.querySelectorAll('[data-word]:not([lang])'))
-            element.textContent = words.say(element.dataset.word);
+            put(element, words.say(element.dataset.word));
         for (const element of document.querySelectorAll('[data-word-aria-label]'))
-            element.setAttribute('aria-label', words.say(element.dataset.wordAriaLabel));
+            putAttribute(element, 'aria-label', words.say(element.dataset.wordAriaLabel));
         for (const element of document.querySelectorAll('[data-word-content]'))
-            element.setAttribute('content', words.say(element.dataset.wordContent));
+            putAttribute(element, 'content', words.say(element.dataset.wordContent));
         for (const link of document.querySelectorAll('[data-speaks]'))
-            link.querySelector('.speaks').textContent = words.say(`speaks.${link.dataset.speaks}`);
+            put(link.querySelector('.speaks'), words.say(`speaks.${link.dataset.speaks}`));
         for (const button of document.querySelectorAll('[data-language]'))
-            button.setAttribute('aria-pressed', String(button.dataset.language === words.language));
+            putAttribute(button, 'aria-pressed', String(button.dataset.language === words.language));
     };
     for (const button of document.querySelectorAll('[data-language]'))
         button.addEventListener('click', () => words.switchTo(button.dataset.language));
