@@ -80,9 +80,7 @@ export class Person {
         this.url = url;
         await this.tab.goto(url);
         await this.waitFor('document.body.dataset.ready === "true"', 'the page, loaded');
-        await this.tab.evaluate(
-            '(() => { window.loadedResources = performance.getEntriesByType("resource").length; })()',
-        );
+        await this.tab.evaluate('(() => { window.loadedAt = performance.now(); })()');
     }
 
     // What the program chosen last was sent, each text in order.
@@ -130,13 +128,16 @@ export class Person {
         })()`);
     }
 
-    // What the page fetched that is not its own, or after it had loaded
-    // (but for its icon, which the browser fetches when it will).
+    // What the page fetched that is not its own, or began to fetch after it
+    // had loaded (but for its icon, which the browser fetches when it will).
+    // By the time that a fetch began, not the order of the entries: a
+    // browser may list a fetch made before the load after it (Firefox did,
+    // on a busy machine).
     strayFetches() {
         const base = this.url.slice(0, this.url.lastIndexOf('/') + 1);
         return this.tab.evaluate(`(() => {
             const all = performance.getEntriesByType('resource');
-            return all.filter((entry, i) => (i >= window.loadedResources && !entry.name.endsWith('/favicon.svg')) ||
+            return all.filter((entry) => (entry.startTime >= window.loadedAt && !entry.name.endsWith('/favicon.svg')) ||
                 !(entry.name.startsWith(${JSON.stringify(base)}) || entry.name.startsWith('data:')))
                 .map((entry) => entry.name);
         })()`);
