@@ -16,14 +16,15 @@
 // (checks/offline.mjs). Every step runs in a named check with a time limit
 // (check.mjs): a failure fails that check, or its page's checks where the
 // page does not open, and the run goes on. The summary always prints: the
-// figures, and every check that a driver cannot do, by name.
+// figures, every check that a driver cannot do, by name, and last the
+// totals of each engine and the name of every check that failed.
 import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {after, before, describe, it} from 'node:test';
+import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
-import {check, notRun} from './check.mjs';
+import {check, notRun, totals} from './check.mjs';
 import {axeCheck, keyboardCheck, languageCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
 import {offlineChecks, otherHostCheck} from './checks/offline.mjs';
 import {
@@ -63,7 +64,7 @@ before(async () => {
 
 describe('the weight', () => {
     for (const [what, bytes] of weights(pageFolder, singleFile)) {
-        it(`${what} stays within ${budget / 1024} KiB gzipped`, () => {
+        check('the weight', {}, `${what} stays within ${budget / 1024} KiB gzipped`, async () => {
             figures.push(`${what}, gzipped: ${(bytes / 1024).toFixed(1)} KiB`);
             assert.ok(bytes <= budget, `${what} weighs ${bytes} bytes gzipped, over the budget of ${budget}`);
         });
@@ -156,6 +157,8 @@ after(async () => {
             ...notRun.map((what) => `  ${what}`),
         ].join('\n'),
     );
+    // Last of all, after node:test's own summary: the totals, and what failed.
+    process.once('exit', () => console.log(['', ...totals()].join('\n')));
     // A driver that never let go must not keep the run from ending.
     setTimeout(() => process.exit(), 5000).unref();
 });
