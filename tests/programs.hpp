@@ -95,11 +95,12 @@ inline const std::string bad_format = "\nIncorrect format!";
 inline const std::string zero_divisor = "Cannot be divide by 0!";
 inline const std::string bad_operator = "Incorrect operation!";
 inline const std::string question = "\nWould you like to continue? (y/n)";
+inline const std::string the_result = "\nThe result: ";
 
 inline std::string
 result(const std::string &printed)
 {
-    return "\nThe result: " + printed;
+    return the_result + printed;
 }
 
 // One cycle that computes: prompt, result, question.

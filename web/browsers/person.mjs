@@ -4,6 +4,7 @@
 // rows as drawn, whether a row continues the one above, and what the run
 // sent to its program.
 import {sleep} from './check.mjs';
+import {calculator} from './programs.mjs';
 
 // Runs in the page: what the terminal shows, row by row, each row that the
 // terminal wrapped joined to the one before, without the blanks at the end
@@ -22,11 +23,25 @@ function shown() {
 }
 export const shownSource = `(${shown.toString()})()`;
 
+// Runs in the page: whether a person sees nothing of an element, clipped
+// away (for screen readers alone) by itself or an ancestor.
+function clippedAway(element) {
+    /* global getComputedStyle -- the page's, where this runs */
+    for (let e = element; e !== null; e = e.parentElement) if (getComputedStyle(e).clipPath !== 'none') return true;
+    return false;
+}
+// The source that runs a function in the page, with clippedAway to hand.
+export const seeing = (run) => `((clippedAway) => (${run.toString()})())(${clippedAway.toString()})`;
+
 export class Person {
-    // soft: types printable text as a soft keyboard gives it.
-    constructor(tab, {soft = false} = {}) {
+    // soft: types printable text as a soft keyboard gives it; size: the
+    // tab's, which a fresh tab gives back (inFreshTab). firstPrompt: each
+    // program's time to its first prompt, the first time it was chosen.
+    constructor(tab, {soft = false, size} = {}) {
         this.tab = tab;
         this.soft = soft;
+        this.size = size;
+        this.firstPrompt = {};
     }
 
     screen() {
@@ -103,7 +118,65 @@ export class Person {
             document.querySelector('nav a[data-program="${name}"]').click();
         })`);
         await this.waitForScreen('has', prompt.trimEnd());
+        this.firstPrompt[name] ??= Math.round(ms);
         return Math.round(ms);
+    }
+
+    // Computes with the calculator, a line, and waits for its question.
+    async compute(line) {
+        await this.choose('calculator', calculator.prompt);
+        await this.type(`${line}\r`);
+        await this.waitForScreen('ends with', calculator.question.trimStart());
+    }
+
+    // Does what body does in the colour scheme, then lets the browser's own
+    // be: where the driver cannot set the scheme, in the browser's own, if
+    // that is the scheme.
+    async inScheme(scheme, body) {
+        await this.tab.emulate([{name: 'prefers-color-scheme', value: scheme}]).catch(async (error) => {
+            if (!(await this.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`))) throw error;
+        });
+        try {
+            return await body();
+        } finally {
+            await this.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
+        }
+    }
+
+    // Does what body does, which provokes on purpose what the engine may
+    // report as an error (a script refused, say): no fault of the page's,
+    // and left out of the tab's problems.
+    async provoking(body) {
+        const reported = this.tab.problems.length;
+        try {
+            return await body();
+        } finally {
+            this.tab.problems.splice(reported);
+        }
+    }
+
+    // Does what body does with a fresh tab of that size: a tab of its own
+    // where the engine holds more than one; else the one window, which then
+    // holds this person's page again, at its size.
+    async inFreshTab(engine, size, body) {
+        const {touch} = this.tab;
+        if (engine.windows > 1) {
+            const tab = await engine.open(size, touch);
+            try {
+                return await body(tab);
+            } finally {
+                await tab.close();
+            }
+        }
+        await this.tab.close();
+        const tab = await engine.open(size, touch);
+        try {
+            return await body(tab);
+        } finally {
+            await tab.close();
+            this.tab = await engine.open(this.size, touch);
+            await this.open(this.url);
+        }
     }
 
     // Types keys one by one (tables.mjs says which are which).

@@ -1,20 +1,24 @@
 // Chromium and Firefox, driven by puppeteer-core (Firefox through WebDriver
-// BiDi). A tab of either does what person.mjs asks of a tab:
-//   goto(url), evaluate(expression), key(name, ctrl), typeText(text),
-//   insertText(text), compose(text), installabilityErrors(),
-//   tap(expression), click(expression), screenshot(path), close(),
-//   accessible(selector, role, name), logInTree(name),
-// where an expression that names an element is evaluated in the page; and
-// problems, what the engine reported of errors and requests. What a driver
-// cannot do, it says by throwing Unsupported.
+// BiDi): the engine and tab of driver.mjs. Firefox's driver lacks what
+// firefoxCannot names.
 import puppeteer from 'puppeteer-core';
+import {Engine, Tab} from './driver.mjs';
 import {Unsupported} from './check.mjs';
 
-class PuppeteerTab {
+const firefoxCannot = {
+    compose: 'its driver has no input method to compose with',
+    installability: "only Chromium's driver tells whether a page can be installed",
+    preferences: "only Chromium's driver sets the reader's preferences",
+    textSize: "only Chromium's driver sets the browser's text size",
+    clipboard: "only Chromium's driver lets a test read the clipboard",
+    accessibilityTree: "only Chromium's driver gives the accessibility tree",
+    touch: "Firefox's driver cannot touch a desktop build's page",
+};
+
+class PuppeteerTab extends Tab {
     constructor(page, engine) {
+        super(engine);
         this.page = page;
-        this.engine = engine;
-        this.problems = [];
         this.origin = null;
         page.on('console', (message) => {
             if (message.type() === 'error') this.problems.push(`console error: ${message.text()}`);
@@ -53,7 +57,7 @@ class PuppeteerTab {
 
     // As an input method composes text, then commits it.
     async compose(text) {
-        if (this.engine !== 'chromium') throw new Unsupported('its driver has no input method to compose with');
+        this.cannot('compose');
         const session = await this.page.createCDPSession();
         for (let i = 1; i <= text.length; i++)
             await session.send('Input.imeSetComposition', {text: text.slice(0, i), selectionStart: i, selectionEnd: i});
@@ -64,27 +68,22 @@ class PuppeteerTab {
     // What keeps the page from being installed as an app, by Chromium's
     // own judgement.
     async installabilityErrors() {
-        if (this.engine !== 'chromium')
-            throw new Unsupported("only Chromium's driver tells whether a page can be installed");
+        this.cannot('installability');
         const session = await this.page.createCDPSession();
         const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
         await session.detach();
         return installabilityErrors.map((error) => error.errorId);
     }
 
-    // The reader's preferences, as media features: [{name, value}], each
-    // call in place of the last (an empty value lets the browser's own be).
     // Through Chromium's own protocol, which knows forced-colors too.
     async emulate(features) {
-        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver sets the reader's preferences");
+        this.cannot('preferences');
         this.mediaSession ??= await this.page.createCDPSession();
         await this.mediaSession.send('Emulation.setEmulatedMedia', {features: features.filter((f) => f.value !== '')});
     }
 
-    // The browser's default text sizes, as a reader sets them: standard
-    // (16 px by default) and fixed (13).
     async setFontSizes(standard, fixed) {
-        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver sets the browser's text size");
+        this.cannot('textSize');
         // The session stays: the setting goes with it.
         this.fontSession ??= await this.page.createCDPSession();
         await this.fontSession.send('Page.setFontSizes', {fontSizes: {standard, fixed}});
@@ -93,7 +92,7 @@ class PuppeteerTab {
     // What the clipboard holds, read as the page's origin may once a person
     // allows it; a file: page may write it, but Chromium never lets it read.
     async clipboard() {
-        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver lets a test read the clipboard");
+        this.cannot('clipboard');
         const {protocol, origin} = await this.page.evaluate('({protocol: location.protocol, origin: location.origin})');
         if (protocol === 'file:') throw new Unsupported('Chromium gives a file: page no leave to read the clipboard');
         await this.page
@@ -123,7 +122,7 @@ class PuppeteerTab {
     // readers: its live setting and the text of each of its lines, through
     // Chromium's own protocol, a node at a time, each call with a time limit.
     async logInTree(name) {
-        if (this.engine !== 'chromium') throw new Unsupported("only Chromium's driver gives the accessibility tree");
+        this.cannot('accessibilityTree');
         const session = await this.page.createCDPSession();
         const send = (method, parameters) =>
             Promise.race([
@@ -161,7 +160,7 @@ class PuppeteerTab {
     }
 
     async tap(expression) {
-        if (this.engine !== 'chromium') throw new Unsupported("Firefox's driver cannot touch a desktop build's page");
+        this.cannot('touch');
         const box = await (await this.element(expression)).boundingBox();
         await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     }
@@ -179,9 +178,9 @@ class PuppeteerTab {
     }
 }
 
-export class PuppeteerEngine {
+export class PuppeteerEngine extends Engine {
     constructor(name) {
-        this.name = name;
+        super(name, name === 'firefox' ? firefoxCannot : {});
     }
 
     async launch() {
@@ -214,7 +213,7 @@ export class PuppeteerEngine {
     // engine's driver can emulate a touch screen (Chromium's).
     async open(size, touch = false) {
         const page = await this.browser.newPage();
-        const tab = new PuppeteerTab(page, this.name);
+        const tab = new PuppeteerTab(page, this);
         tab.touch = touch;
         await this.resize(tab, size);
         return tab;

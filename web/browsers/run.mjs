@@ -8,35 +8,26 @@
 // /usr/bin/chromium) and Firefox (FIREFOX, or /usr/bin/firefox-esr) are
 // driven by puppeteer.mjs, WebKit by webkit.mjs.
 //
-// In each engine, the table's checks (checks/table.mjs) run on each page:
-// the folder served on 127.0.0.1, its index.html opened from the disk, the
-// single file, and the folder served on a phone's viewport, typed on as a
-// soft keyboard does (checks/phone.mjs). Then axe-core, the keyboard alone
-// and the page without scripts (checks/access.mjs), and the service worker
-// (checks/offline.mjs). Every step runs in a named check with a time limit
-// (check.mjs): a failure fails that check, or its page's checks where the
-// page does not open, and the run goes on. The summary always prints: the
-// figures, every check that a driver cannot do, by name, and last the
-// totals of each engine and the name of every check that failed.
+// In each engine, each way of opening the page: the folder served on
+// 127.0.0.1 ('served'), its index.html opened from the disk ('disk'), the
+// single file ('single-file'), and the folder served on a phone's viewport,
+// typed on as a soft keyboard does ('phone'); and any way that a checks file
+// declares of its own (checks/offline.mjs's, the service worker's). Every
+// file in checks/ declares its checks (declare, in check.mjs): each with the
+// ways and engines that it runs on and what it needs of a driver; this file
+// runs what they declare, file by file in the order of their names. Every
+// step runs in a named check with a time limit (check.mjs): a failure fails
+// that check, or its way's checks where the page does not open, and the run
+// goes on. The summary always prints: the figures, every check that a
+// driver cannot do, by name, and last the totals of each engine and the
+// name of every check that failed.
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {mkdirSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
-import {check, notRun, totals} from './check.mjs';
-import {axeCheck, keyboardCheck, languageCheck, noScriptCheck, screenReaderChecks} from './checks/access.mjs';
-import {offlineChecks, otherHostCheck} from './checks/offline.mjs';
-import {
-    forcedColoursCheck,
-    motionCheck,
-    schemeChecks,
-    targetsCheck,
-    textSizeCheck,
-    zoomCheck,
-} from './checks/reader.mjs';
-import {phoneChecks} from './checks/phone.mjs';
-import {tableChecks} from './checks/table.mjs';
+import {check, declaring, notRun, totals} from './check.mjs';
 import {Person} from './person.mjs';
 import {PuppeteerEngine} from './puppeteer.mjs';
 import {serve} from './server.mjs';
@@ -71,13 +62,42 @@ describe('the weight', () => {
     }
 });
 
-// Without the folder, the single file is also the phone's page.
+// Every checks file, in the order of their names.
+const checksFolder = new URL('./checks/', import.meta.url);
+const checksFiles = await Promise.all(
+    readdirSync(checksFolder)
+        .filter((file) => file.endsWith('.mjs'))
+        .sort()
+        .map((file) => import(new URL(file, checksFolder))),
+);
+
+// The ways of opening the page: the page's, each with its person, there
+// once it is open; without the folder, the single file is also the phone's
+// page. Then those that checks files declare, each on the served folder.
 const pages = [
     pageFolder && {name: 'served', url: () => `${served.origin}/`},
     pageFolder && {name: 'disk', url: () => pathToFileURL(join(pageFolder, 'index.html')).href},
     singleFile && {name: 'single-file', url: () => pathToFileURL(singleFile).href},
     {name: 'phone', url: () => (pageFolder ? `${served.origin}/` : pathToFileURL(singleFile).href), phone: true},
 ].filter((page) => page && chosen(page.name));
+const ways = [
+    ...pages.map((page) => ({
+        name: page.name,
+        page,
+        timeout: 90_000,
+        async open(state) {
+            const {engine} = state;
+            const size = page.phone ? phone : desktop;
+            const soft = page.phone && engine.cannot.softKeyboard === undefined;
+            state.person = new Person(await engine.open(size, page.phone), {soft, size});
+            await state.person.open(page.url());
+        },
+        async close(state) {
+            await state.person?.tab.close().catch(() => {});
+        },
+    })),
+    ...(pageFolder && chosen('served') ? checksFiles.flatMap((file) => file.ways ?? []) : []),
+];
 
 // A hook that fails at once where its engine's driver stopped answering.
 const guarded = (engine, body) => async () => {
@@ -91,56 +111,28 @@ for (const name of engines) {
         before(() => engine.launch(), {timeout: 120_000});
         after(() => engine.close(), {timeout: 30_000});
 
-        for (const page of pages) {
-            describe(page.name, () => {
-                const state = {engine, page, person: null, firstPrompt: {}, figures: []};
-                const where = `${name}, ${page.name}`;
-                const c = (what, body, options) => check(where, engine, what, body, options);
+        for (const way of ways) {
+            describe(way.name, () => {
+                const where = `${name}, ${way.name}`;
+                const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
                 before(
-                    guarded(engine, async () => {
-                        const tab = await engine.open(page.phone ? phone : desktop, page.phone);
-                        state.person = new Person(tab, {soft: page.phone && name !== 'webkit'});
-                        await state.person.open(page.url());
-                    }),
+                    guarded(engine, () => way.open(state)),
                     {timeout: 60_000},
                 );
                 after(
                     async () => {
-                        await state.person?.tab.close().catch(() => {});
-                        const prompts = Object.entries(state.firstPrompt).map(([program, ms]) => `${program} ${ms}`);
+                        await way.close(state);
+                        const prompts = Object.entries(state.person?.firstPrompt ?? {}).map(
+                            ([program, ms]) => `${program} ${ms}`,
+                        );
                         if (prompts.length > 0)
                             figures.push(`${where}: the first prompt, ms after the choice: ${prompts.join(', ')}`);
                         figures.push(...state.figures.map((figure) => `${where}: ${figure}`));
                     },
-                    {timeout: 20_000},
+                    {timeout: 30_000},
                 );
-
-                tableChecks(c, state, screenshots);
-                if (page.phone) {
-                    phoneChecks(c, state, screenshots);
-                    targetsCheck(c, state);
-                    axeCheck(c, state, phone, 'phone');
-                    textSizeCheck(c, state, phone, 'phone', screenshots);
-                } else if (page.name === 'served') {
-                    axeCheck(c, state, desktop, 'desktop');
-                    keyboardCheck(c, state);
-                    noScriptCheck(c, state);
-                    screenReaderChecks(c, state);
-                    languageCheck(c, state);
-                    schemeChecks(c, state, screenshots);
-                    forcedColoursCheck(c, state);
-                    motionCheck(c, state);
-                    textSizeCheck(c, state, desktop, 'desktop', screenshots);
-                    zoomCheck(c, state, screenshots);
-                    otherHostCheck(c, state, pageFolder);
-                }
-            });
-        }
-
-        if (pageFolder && chosen('served')) {
-            describe('served, offline', () => {
-                const c = (what, body) => check(`${name}, served`, engine, what, body, {timeout: 180_000});
-                offlineChecks(c, {engine}, pageFolder, {before, after});
+                const declared = declaring(where, engine, way);
+                for (const file of checksFiles) file.declare(declared, state);
             });
         }
     });

@@ -1,5 +1,21 @@
 // What the page's test types, and what a person must then see: data only.
-export const calculatorPrompt = 'Enter the operation! (e.g.: 3 + 5): ';
+// The programs' own texts come from programs.mjs.
+import {calculator, circle_calc, prime_check, triangle_check} from './programs.mjs';
+
+// The calculator's prompt, and its question, as a row of the screen shows
+// them: after the line feed that each begins with.
+export const calculatorPrompt = calculator.prompt.trimStart();
+export const question = calculator.question.trimStart();
+
+// What the screen shows of text that a program wrote, the line editor's
+// echo in it: each line without the blanks at its end, and no empty lines
+// at the end.
+export const onScreen = (text) =>
+    text
+        .split('\n')
+        .map((line) => line.trimEnd())
+        .join('\n')
+        .replace(/\n+$/, '');
 
 export const desktop = {width: 1280, height: 800};
 export const phone = {width: 360, height: 740};
@@ -10,31 +26,33 @@ export const phone = {width: 360, height: 740};
 export const dialogues = [
     {
         name: 'prime_check',
-        steps: [['Adja meg a szamot:', 'abc\x1512\b\b98\b7\r']],
-        screen: 'Adja meg a szamot: 97\nAz adott szam prim.',
+        steps: [[prime_check.prompt.trimEnd(), 'abc\x1512\b\b98\b7\r']],
+        screen: onScreen(`${prime_check.prompt}97\n${prime_check.prime}`),
     },
     {
         name: 'circle_calc',
-        steps: [['Kerem az inputot (r):', '7\r']],
-        screen: 'Kerem az inputot (r): 7\nkerulet = 43.982300\nterulet = 153.938049',
+        steps: [[circle_calc.prompt.trimEnd(), '7\r']],
+        screen: onScreen(
+            `${circle_calc.prompt}7\n${circle_calc.circumference}43.982300${circle_calc.area}153.938049${circle_calc.end}`,
+        ),
     },
     {
         name: 'triangle_check',
-        steps: [['kérem az A, B, C, értékét:', '3 4 5\r']],
-        screen: 'kérem az A, B, C, értékét:3 4 5\nlehet háromszög',
+        steps: [[triangle_check.prompt.trimEnd(), '3 4 5\r']],
+        screen: onScreen(`${triangle_check.prompt}3 4 5\n${triangle_check.triangle}`),
     },
     {
         name: 'calculator',
         steps: [
             [calculatorPrompt.trimEnd(), '3 + 5\r'],
-            ['Would you like to continue? (y/n)', 'y\r'],
+            [question, 'y\r'],
             [calculatorPrompt.trimEnd(), '1 / 0\r'],
-            ['Would you like to continue? (y/n)', 'n\r'],
+            [question, 'n\r'],
         ],
-        screen:
-            `\n${calculatorPrompt}3 + 5\n\nThe result: 8.000000\n` +
-            `Would you like to continue? (y/n)y\n\n${calculatorPrompt}1 / 0\n` +
-            'Cannot be divide by 0!\nWould you like to continue? (y/n)n',
+        screen: onScreen(
+            `${calculator.prompt}3 + 5\n${calculator.the_result}8.000000${calculator.question}y\n` +
+                `${calculator.prompt}1 / 0\n${calculator.zero_divisor}${calculator.question}n`,
+        ),
     },
 ];
 
@@ -42,19 +60,27 @@ export const dialogues = [
 // screen (the rest is in layout.test.mjs): what is typed, what the screen
 // then shows after the prompt, and what the program is sent on Enter.
 // wrap(cols) is text that runs past the end of the prompt's row by three
-// columns; fill(cols), text that ends in the row's last column; tabStop(cols),
-// where a Tab typed at the prompt's end takes the cursor.
+// columns; fill(cols), text that ends in the row's last column.
 const promptEnd = (cols) => ((calculatorPrompt.length - 1) % cols) + 1;
-const tabStop = (cols) =>
-    promptEnd(cols) === cols ? cols : Math.min(cols - 1, (Math.floor(promptEnd(cols) / 8) + 1) * 8);
 const wrap = (cols) => '1'.repeat(cols - promptEnd(cols) + 3);
 const fill = (cols) => '1'.repeat(cols - promptEnd(cols));
+// The blanks that a Tab typed at the prompt's end makes, at each number of
+// columns that the test's pages have (a phone's differ with the engine's
+// font). The prompt's 36 columns leave the cursor in column 36 (from 0),
+// whose next tab stop is 40: at 80 and 47 columns, 4 blanks. At 38, the
+// row's last column, 37, comes first: 1 blank. At 36, the prompt fills its
+// row, and the cursor waits at the row's end, where a Tab moves it nowhere.
+const tabBlanks = {80: 4, 47: 4, 38: 1, 36: 0};
+const blanksOfTab = (cols) => {
+    if (!(cols in tabBlanks)) throw new Error(`tables.mjs: no blanks of a Tab written for ${cols} columns`);
+    return ' '.repeat(tabBlanks[cols]);
+};
 export const editorRows = [
     {what: 'Backspace after a Tab', keys: () => '7\t\b+ 1', shows: '7+ 1', sent: '7+ 1\n'},
     {
         what: 'Backspace after two Tabs and text',
         keys: () => '\t7\t+\b\b+ 1',
-        shows: (cols) => `${' '.repeat(tabStop(cols) - promptEnd(cols))}7+ 1`,
+        shows: (cols) => `${blanksOfTab(cols)}7+ 1`,
         sent: '\t7+ 1\n',
     },
     {what: 'Backspace after a wide character', keys: () => '3中\b + 4', shows: '3 + 4', sent: '3 + 4\n'},
@@ -123,5 +149,6 @@ export const accessibleElements = {
 };
 
 // The page in Hungarian: its title and status line, and what each program's
-// manual page is headed by there.
+// manual page is headed by there (the page's own words are page/words.js's;
+// these are what a person must find of them).
 export const hungarian = {title: 'Konzolprogramok', choose: 'Válasszon programot.', manualHeading: 'LEÍRÁS'};

@@ -1,6 +1,6 @@
 // WebKit, driven by selenium-webdriver through WebKitWebDriver and its
 // MiniBrowser (MINIBROWSER), which needs a display: run the test under
-// xvfb-run. Its tab does what puppeteer.mjs's does, but what it cannot.
+// xvfb-run. The engine and tab of driver.mjs, with what it cannot named.
 //
 // The driver has one window, whose size is the outer window's: the page's
 // size is set by the difference. MiniBrowser's window is never narrower than
@@ -11,16 +11,16 @@ import {spawn} from 'node:child_process';
 import {existsSync, readdirSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {join} from 'node:path';
-import {Unsupported, sleep} from './check.mjs';
+import {sleep} from './check.mjs';
+import {Engine, Tab} from './driver.mjs';
 
 const require = createRequire(import.meta.url);
 const {Builder, By, Key} = require('selenium-webdriver');
 
-class WebKitTab {
-    constructor(driver) {
-        this.engine = 'webkit';
-        this.driver = driver;
-        this.problems = [];
+class WebKitTab extends Tab {
+    constructor(engine) {
+        super(engine);
+        this.driver = engine.driver;
     }
 
     async goto(url) {
@@ -42,44 +42,12 @@ class WebKitTab {
         for (const c of text) await this.driver.actions().sendKeys(c).perform();
     }
 
-    async insertText() {
-        throw new Unsupported('WebKitWebDriver has no soft keyboard: it types keys');
-    }
-
-    async compose() {
-        throw new Unsupported('WebKitWebDriver has no input method to compose with');
-    }
-
-    async tap() {
-        throw new Unsupported('WebKitWebDriver has no touch screen');
-    }
-
-    async emulate() {
-        throw new Unsupported("WebKitWebDriver cannot set the reader's preferences");
-    }
-
-    async setFontSizes() {
-        throw new Unsupported("WebKitWebDriver cannot set the browser's text size");
-    }
-
-    async clipboard() {
-        throw new Unsupported('WebKitWebDriver cannot read the clipboard');
-    }
-
     // As puppeteer.mjs's: the role and name of the element, as WebKit
     // computes them for assistive technology, and WebDriver gives them.
     async accessible(selector, role, name) {
         const element = await this.driver.findElement(By.css(selector));
         const found = {role: await element.getAriaRole(), name: await element.getAccessibleName()};
         return (found.role === role && found.name === name) || `a ${found.role} named "${found.name}"`;
-    }
-
-    async logInTree() {
-        throw new Unsupported('WebKitWebDriver gives no accessibility tree');
-    }
-
-    async installabilityErrors() {
-        throw new Unsupported("only Chromium's driver tells whether a page can be installed");
     }
 
     async click(expression) {
@@ -90,9 +58,10 @@ class WebKitTab {
         writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
     }
 
-    // Its one window leaves the page.
+    // Its one window leaves the page, and is free for the next tab.
     async close() {
         await this.driver.get('about:blank');
+        this.engine.taken = false;
     }
 }
 
@@ -110,8 +79,24 @@ function miniBrowser() {
     );
 }
 
-export class WebKitEngine {
-    name = 'webkit';
+export class WebKitEngine extends Engine {
+    constructor() {
+        super(
+            'webkit',
+            {
+                softKeyboard: 'WebKitWebDriver has no soft keyboard: it types keys',
+                compose: 'WebKitWebDriver has no input method to compose with',
+                touch: 'WebKitWebDriver has no touch screen',
+                preferences: "WebKitWebDriver cannot set the reader's preferences",
+                textSize: "WebKitWebDriver cannot set the browser's text size",
+                clipboard: 'WebKitWebDriver cannot read the clipboard',
+                accessibilityTree: 'WebKitWebDriver gives no accessibility tree',
+                installability: "only Chromium's driver tells whether a page can be installed",
+            },
+            1,
+        );
+        this.taken = false;
+    }
 
     async launch() {
         if (!process.env.DISPLAY) throw new Error('WebKit needs a display: run the test under xvfb-run -a');
@@ -141,9 +126,13 @@ export class WebKitEngine {
         this.narrowest = await this.driver.executeScript('return innerWidth');
     }
 
+    // Its one window, which a second tab may not take while the first
+    // holds it: a check would find the other's page gone.
     async open(size) {
+        if (this.taken) throw new Error('WebKit has one window, and a tab holds it: close that tab first');
         await this.resize(null, size);
-        return new WebKitTab(this.driver);
+        this.taken = true;
+        return new WebKitTab(this);
     }
 
     // Returns the width that the page has, which may be more than asked.
@@ -170,5 +159,6 @@ export class WebKitEngine {
             }
         }
         this.process = undefined;
+        this.taken = false;
     }
 }

@@ -3,7 +3,17 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {accessibleElements, axeTags, calculatorPrompt, hungarian, schemes} from '../tables.mjs';
+import {calculator, prime_check} from '../programs.mjs';
+import {
+    accessibleElements,
+    axeTags,
+    calculatorPrompt,
+    desktop,
+    hungarian,
+    phone,
+    question,
+    schemes,
+} from '../tables.mjs';
 import {lowContrastSource} from './reader.mjs';
 
 const require = createRequire(import.meta.url);
@@ -26,27 +36,30 @@ async function axeFindings(p) {
     return {violations: found.violations, incomplete: unsettled};
 }
 
+export function declare(check, state) {
+    axeCheck(check, state, {on: ['served'], size: desktop, what: 'desktop'});
+    axeCheck(check, state, {on: ['phone'], size: phone, what: 'phone'});
+    keyboardCheck(check, state);
+    noScriptCheck(check, state);
+    screenReaderChecks(check, state);
+    languageCheck(check, state);
+}
+
 // In each colour scheme (the dark one where the driver can set it, the
 // light one wherever it is the browser's own): no violation, and no check
 // left incomplete.
-export function axeCheck(check, state, size, what) {
+function axeCheck(check, state, {on, size, what}) {
     for (const scheme of schemes) {
         check(
             `axe-core finds nothing, and leaves nothing unsettled, on the ${what} in the ${scheme} scheme, with a program running`,
+            {on},
             async () => {
                 const p = state.person;
-                await p.tab.emulate([{name: 'prefers-color-scheme', value: scheme}]).catch(async (error) => {
-                    if (!(await p.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`))) throw error;
-                });
-                try {
+                await p.inScheme(scheme, async () => {
                     await state.engine.resize(p.tab, size);
-                    await p.choose('calculator', calculatorPrompt);
-                    await p.type('1 + 1\r');
-                    await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                    await p.compute('1 + 1');
                     assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
-                } finally {
-                    await p.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
-                }
+                });
             },
         );
     }
@@ -54,8 +67,8 @@ export function axeCheck(check, state, size, what) {
 
 // Tab goes through the page, Esc then Tab leaves the terminal, Enter on a
 // program's link starts it.
-export function keyboardCheck(check, state) {
-    check('the keyboard alone reaches every control, and runs a program', async () => {
+function keyboardCheck(check, state) {
+    check('the keyboard alone reaches every control, and runs a program', {on: ['served']}, async () => {
         const p = state.person;
         const url = p.url;
         await p.tab.goto('about:blank');
@@ -79,7 +92,7 @@ export function keyboardCheck(check, state) {
         );
         await p.tab.evaluate('document.querySelector("nav a[data-program=prime_check]").focus()');
         await p.tab.key('Enter');
-        await p.waitForScreen('is', 'Adja meg a szamot:');
+        await p.waitForScreen('is', prime_check.prompt.trimEnd());
         await p.type('7\r');
         await p.waitForEnd('prime_check');
     });
@@ -88,9 +101,11 @@ export function keyboardCheck(check, state) {
 // Where no script runs (a phone's preview of a file, say), the page says
 // so, instead of loading for ever. A frame sandboxed without scripts stands
 // for such a viewer.
-export function noScriptCheck(check, state) {
-    check('without JavaScript, the page says that the programs need it', async () => {
-        const text = await state.person.tab.evaluate(`new Promise((done) => {
+function noScriptCheck(check, state) {
+    check('without JavaScript, the page says that the programs need it', {on: ['served']}, async () => {
+        // The page's scripts refused in the frame, which the engine may report.
+        const text = await state.person.provoking(() =>
+            state.person.tab.evaluate(`new Promise((done) => {
             const frame = document.createElement('iframe');
             frame.sandbox = 'allow-same-origin';
             frame.onload = () => {
@@ -99,12 +114,9 @@ export function noScriptCheck(check, state) {
             };
             frame.src = 'index.html';
             document.body.append(frame);
-        })`);
-        for (const said of [
-            'The programs need JavaScript, which is off here: open this page in a web browser.',
-            'A programok futásához JavaScript kell, ez itt ki van kapcsolva: nyissa meg ezt az oldalt egy webböngészőben.',
-        ])
-            assert.ok(text.includes(said), text);
+        })`),
+        );
+        for (const said of [pageWords.en.noScript, pageWords.hu.noScript]) assert.ok(text.includes(said), text);
     });
 }
 
@@ -146,24 +158,30 @@ const watchLog = `(() => {
     }).observe(log, {childList: true, subtree: true});
 })()`;
 
-export function screenReaderChecks(check, state) {
+function screenReaderChecks(check, state) {
     const dialogue = async (p) => {
         await p.choose('calculator', calculatorPrompt);
         await p.waitForStatus('calculator is waiting for input');
         await p.type('3 + 5\r');
-        await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        await p.waitForScreen('ends with', question);
         await p.waitForStatus('calculator is waiting for input');
     };
-    const heard = ['', `${calculatorPrompt}3 + 5`, '', 'The result: 8.000000', 'Would you like to continue? (y/n)'];
+    const heard = ['', `${calculatorPrompt}3 + 5`, '', `${calculator.the_result.trimStart()}8.000000`, question];
+    const on = ['served'];
 
-    check('every region and control has its role and name, as the engine tells assistive technology', async () => {
-        const p = state.person;
-        await p.choose('calculator', calculatorPrompt);
-        assert.deepEqual(await wronglyNamed(p, 'en'), []);
-    });
+    check(
+        'every region and control has its role and name, as the engine tells assistive technology',
+        {on},
+        async () => {
+            const p = state.person;
+            await p.choose('calculator', calculatorPrompt);
+            assert.deepEqual(await wronglyNamed(p, 'en'), []);
+        },
+    );
 
     check(
         'a screen reader gets the dialogue in a log, each line once and whole, what was typed marked not to be said',
+        {on},
         async () => {
             const p = state.person;
             await p.tab.evaluate(watchLog);
@@ -175,6 +193,7 @@ export function screenReaderChecks(check, state) {
 
     check(
         'the accessibility tree holds the dialogue in a polite live log, and every line of a long session',
+        {on, needs: ['accessibilityTree']},
         async () => {
             const p = state.person;
             await dialogue(p);
@@ -222,68 +241,73 @@ const languagesOf = `((manual) => ({
     manualHeading: manual.textContent.includes(${JSON.stringify(hungarian.manualHeading)}),
 }))(document.getElementById('manual'))`;
 
-export function languageCheck(check, state) {
-    check('in Hungarian, every word and name is Hungarian, and each program speaks its own language', async () => {
-        const p = state.person;
-        const english = p.url;
-        try {
-            await p.open(`${english}?lang=hu`);
-            const shown = await p.tab.evaluate(pageInWords);
-            assert.equal(shown.lang, 'hu');
-            for (const [key, text] of [...shown.texts, ...shown.labels])
-                assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
-            assert.equal(await p.tab.evaluate('document.title'), hungarian.title);
-            await p.waitForStatus(hungarian.choose);
-            assert.deepEqual(await wronglyNamed(p, 'hu'), []);
-            // The manifest, an app's name, in the page's language.
-            assert.equal(
-                await p.tab.evaluate(
-                    'fetch(document.querySelector("link[rel=manifest]").href).then((r) => r.json()).then((m) => m.name)',
-                ),
-                hungarian.title,
-            );
+function languageCheck(check, state) {
+    const on = ['served'];
+    check(
+        'in Hungarian, every word and name is Hungarian, and each program speaks its own language',
+        {on},
+        async () => {
+            const p = state.person;
+            const english = p.url;
+            try {
+                await p.open(`${english}?lang=hu`);
+                const shown = await p.tab.evaluate(pageInWords);
+                assert.equal(shown.lang, 'hu');
+                for (const [key, text] of [...shown.texts, ...shown.labels])
+                    assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
+                assert.equal(await p.tab.evaluate('document.title'), hungarian.title);
+                await p.waitForStatus(hungarian.choose);
+                assert.deepEqual(await wronglyNamed(p, 'hu'), []);
+                // The manifest, an app's name, in the page's language.
+                assert.equal(
+                    await p.tab.evaluate(
+                        'fetch(document.querySelector("link[rel=manifest]").href).then((r) => r.json()).then((m) => m.name)',
+                    ),
+                    hungarian.title,
+                );
 
-            // Each program in its own language, its manual page in the page's.
-            for (const [name, prompt, speaks] of [
-                ['prime_check', 'Adja meg a szamot:', 'hu'],
-                ['calculator', calculatorPrompt, 'en'],
-            ]) {
-                await p.choose(name, prompt);
-                await p.waitForStatus(pageWords.hu.waiting.replace('{name}', name));
-                assert.deepEqual(await p.tab.evaluate(languagesOf), {
-                    terminal: speaks,
-                    input: 'hu',
-                    log: speaks,
-                    rows: [speaks],
-                    manual: 'hu',
-                    manualHeading: true,
-                });
+                // Each program in its own language, its manual page in the page's.
+                for (const [name, prompt, speaks] of [
+                    ['prime_check', prime_check.prompt, 'hu'],
+                    ['calculator', calculatorPrompt, 'en'],
+                ]) {
+                    await p.choose(name, prompt);
+                    await p.waitForStatus(pageWords.hu.waiting.replace('{name}', name));
+                    assert.deepEqual(await p.tab.evaluate(languagesOf), {
+                        terminal: speaks,
+                        input: 'hu',
+                        log: speaks,
+                        rows: [speaks],
+                        manual: 'hu',
+                        manualHeading: true,
+                    });
+                }
+                assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
+
+                // The switch, at once, the calculator running on.
+                await p.tab.click('document.querySelector("[data-language=en]")');
+                assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
+                await p.waitForStatus('calculator is waiting for input');
+                assert.deepEqual(
+                    await p.tab.evaluate(
+                        '((manual) => [manual.lang, manual.textContent.includes("DESCRIPTION")])(document.getElementById("manual"))',
+                    ),
+                    ['en', true],
+                );
+                await p.tab.evaluate('pageUnderTest.input.focus()');
+                await p.type('3 + 5\r');
+                await p.waitForScreen('ends with', question);
+                // Remembered: English, though the address asks for Hungarian.
+                await p.open(`${english}?lang=hu`);
+                assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
+                await p.tab.click('document.querySelector("[data-language=hu]")');
+                await p.open(english);
+                assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'hu');
+                await p.waitForStatus(hungarian.choose);
+            } finally {
+                await p.tab.evaluate('localStorage.clear()').catch(() => {});
+                await p.open(english).catch(() => {});
             }
-            assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
-
-            // The switch, at once, the calculator running on.
-            await p.tab.click('document.querySelector("[data-language=en]")');
-            assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
-            await p.waitForStatus('calculator is waiting for input');
-            assert.deepEqual(
-                await p.tab.evaluate(
-                    '((manual) => [manual.lang, manual.textContent.includes("DESCRIPTION")])(document.getElementById("manual"))',
-                ),
-                ['en', true],
-            );
-            await p.tab.evaluate('pageUnderTest.input.focus()');
-            await p.type('3 + 5\r');
-            await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
-            // Remembered: English, though the address asks for Hungarian.
-            await p.open(`${english}?lang=hu`);
-            assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
-            await p.tab.click('document.querySelector("[data-language=hu]")');
-            await p.open(english);
-            assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'hu');
-            await p.waitForStatus(hungarian.choose);
-        } finally {
-            await p.tab.evaluate('localStorage.clear()').catch(() => {});
-            await p.open(english).catch(() => {});
-        }
-    });
+        },
+    );
 }

@@ -13,6 +13,7 @@ import {fileURLToPath} from 'node:url';
 import {releaseName, serviceWorker} from '../../release.mjs';
 import {Unsupported, sleep} from '../check.mjs';
 import {Person} from '../person.mjs';
+import {prime_check} from '../programs.mjs';
 import {desktop} from '../tables.mjs';
 import {serve} from '../server.mjs';
 
@@ -34,25 +35,33 @@ function releases(pageFolder) {
     return {folders, a, b, mixed, nameOfB: releaseName(files)};
 }
 
-// hooks: node:test's before and after, for the suite that holds these checks.
-export function offlineChecks(check, state, pageFolder, {before, after}) {
-    const my = {};
-    before(
-        async () => {
-            Object.assign(my, releases(pageFolder));
+// A way of opening the page of its own: the releases, served from a host
+// of their own, and one tab, which the checks below share in their order.
+export const ways = [
+    {
+        name: 'served, offline',
+        timeout: 180_000,
+        async open(my) {
+            Object.assign(my, releases(my.pageFolder));
             my.host = await serve(my.a);
-            my.tab = await state.engine.open(desktop);
+            my.tab = await my.engine.open(desktop);
         },
-        {timeout: 60_000},
-    );
-    after(
-        async () => {
+        async close(my) {
             await my.tab?.close().catch(() => {});
             await my.host?.stop();
             if (my.folders) rmSync(my.folders, {recursive: true, force: true});
         },
-        {timeout: 30_000},
-    );
+    },
+];
+
+export function declare(check, state) {
+    otherHostCheck(check, state);
+    offlineChecks(check, state);
+}
+
+// state: the way's, above.
+function offlineChecks(check, my) {
+    const on = ['served, offline'];
 
     // One tab, which leaves the page for a blank one where a person would
     // close it. (New tabs, one after another, as service workers come and
@@ -74,7 +83,7 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         my.host.offline = true;
         const person = await visit();
         assert.equal(await person.tab.evaluate(release), expected);
-        await person.choose('prime_check', 'Adja meg a szamot:');
+        await person.choose('prime_check', prime_check.prompt);
         await person.type('7\r');
         await person.waitForEnd('prime_check');
         await person.tab.goto('about:blank');
@@ -94,7 +103,7 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         assert.ok(my.nameOfA, 'release A never installed');
     };
 
-    check('served, the page runs with no network after one visit', async () => {
+    check('the page runs with no network after one visit', {on}, async () => {
         const first = await visit();
         if (!(await first.tab.evaluate("'serviceWorker' in navigator"))) {
             my.unsupported = 'this browser has no service workers here';
@@ -107,7 +116,7 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         my.nameOfA = name;
     });
 
-    check('served, the page is an app to install: its manifest and icons, offline too', async () => {
+    check('the page is an app to install: its manifest and icons, offline too', {on}, async () => {
         installed();
         const person = await visit();
         const icons = await person.tab.evaluate(`(async () => {
@@ -125,17 +134,21 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         await person.tab.goto('about:blank');
     });
 
-    check('served, the browser finds nothing that keeps the page from being installed', async () => {
-        installed();
-        const person = await visit();
-        try {
-            assert.deepEqual(await person.tab.installabilityErrors(), []);
-        } finally {
-            await person.tab.goto('about:blank');
-        }
-    });
+    check(
+        'the browser finds nothing that keeps the page from being installed',
+        {on, needs: ['installability']},
+        async () => {
+            installed();
+            const person = await visit();
+            try {
+                assert.deepEqual(await person.tab.installabilityErrors(), []);
+            } finally {
+                await person.tab.goto('about:blank');
+            }
+        },
+    );
 
-    check('a new release with a file of the old one in it does not install, and the old one runs', async () => {
+    check('a new release with a file of the old one in it does not install, and the old one runs', {on}, async () => {
         installed();
         my.host.offline = false;
         my.host.folder = my.mixed;
@@ -146,7 +159,7 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
         await runsOffline('A');
     });
 
-    check("a new release takes over whole once the old one's pages are closed, and runs offline", async () => {
+    check("a new release takes over whole once the old one's pages are closed, and runs offline", {on}, async () => {
         installed();
         my.host.offline = false;
         my.host.folder = my.b;
@@ -172,19 +185,23 @@ export function offlineChecks(check, state, pageFolder, {before, after}) {
 
 // A host that does not know WebAssembly's type, and gives it as mere bytes:
 // the page compiles the programs once they have downloaded, and they run.
-export function otherHostCheck(check, state, pageFolder) {
-    check('from a host that does not call WebAssembly application/wasm, the programs run', async () => {
-        const host = await serve(pageFolder, {'.wasm': 'application/octet-stream'});
-        const tab = await state.engine.open(desktop);
-        try {
-            const person = new Person(tab);
-            await person.open(`${host.origin}/`);
-            await person.choose('prime_check', 'Adja meg a szamot:');
-            await person.type('7\r');
-            await person.waitForEnd('prime_check');
-        } finally {
-            await tab.close();
-            await host.stop();
-        }
-    });
+function otherHostCheck(check, state) {
+    check(
+        'from a host that does not call WebAssembly application/wasm, the programs run',
+        {on: ['served']},
+        async () => {
+            const host = await serve(state.pageFolder, {'.wasm': 'application/octet-stream'});
+            try {
+                await state.person.inFreshTab(state.engine, desktop, async (tab) => {
+                    const person = new Person(tab);
+                    await person.open(`${host.origin}/`);
+                    await person.choose('prime_check', prime_check.prompt);
+                    await person.type('7\r');
+                    await person.waitForEnd('prime_check');
+                });
+            } finally {
+                await host.stop();
+            }
+        },
+    );
 }

@@ -4,13 +4,15 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {Unsupported} from '../check.mjs';
-import {calculatorPrompt, phone, sizes} from '../tables.mjs';
+import {calculator} from '../programs.mjs';
+import {calculatorPrompt, onScreen, phone, question, sizes} from '../tables.mjs';
 import {reflowSource} from './reader.mjs';
 
-export function phoneChecks(check, state, screenshots) {
+export function declare(check, state) {
     const person = () => state.person;
+    const on = ['phone'];
 
-    check('a tap on the terminal focuses its input', async () => {
+    check('a tap on the terminal focuses its input', {on, needs: ['touch']}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.tab.evaluate('document.activeElement.blur()');
@@ -18,7 +20,7 @@ export function phoneChecks(check, state, screenshots) {
         await p.waitFor('document.activeElement === pageUnderTest.input', "the terminal's focus");
     });
 
-    check("the terminal's input is one that no keyboard corrects, and takes what is typed", async () => {
+    check("the terminal's input is one that no keyboard corrects, and takes what is typed", {on}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.tab.evaluate('document.activeElement.blur()');
@@ -33,22 +35,22 @@ export function phoneChecks(check, state, screenshots) {
             ['off', 'off', 'off', 'false'],
         );
         await p.type('2 + 2\r');
-        await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        await p.waitForScreen('ends with', question);
         await p.type('y\r');
-        await p.waitForScreen('ends with', `y\n\n${calculatorPrompt.trimEnd()}`);
+        await p.waitForScreen('ends with', onScreen(`y\n${calculator.prompt}`));
         assert.deepEqual(await p.sent(), ['2 + 2\n', 'y\n']);
     });
 
-    check('text that a soft keyboard inserts reaches the program', async () => {
+    check('text that a soft keyboard inserts reaches the program', {on, needs: ['softKeyboard']}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         for (const c of '6 * 7') await p.tab.insertText(c);
         await p.type('\r');
-        await p.waitForScreen('has', `${calculatorPrompt}6 * 7\n\nThe result: 42.000000`);
+        await p.waitForScreen('has', `${calculatorPrompt}6 * 7\n${calculator.the_result}42.000000`);
         assert.deepEqual(await p.sent(), ['6 * 7\n']);
     });
 
-    check('text that an input method composes reaches the program', async () => {
+    check('text that an input method composes reaches the program', {on, needs: ['compose']}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.tab.compose('ő');
@@ -59,7 +61,7 @@ export function phoneChecks(check, state, screenshots) {
 
     // The phone turned while a line that wraps is being typed: the terminal
     // rewraps the line, and the editor follows it there and back.
-    check('a line typed as the screen turns is erased exactly by Backspace and Ctrl-U', async () => {
+    check('a line typed as the screen turns is erased exactly by Backspace and Ctrl-U', {on}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         const narrow = await p.columns();
@@ -68,13 +70,13 @@ export function phoneChecks(check, state, screenshots) {
         await state.engine.resize(p.tab, {width: 740, height: 360});
         await p.waitFor(`pageUnderTest.columns() > ${narrow}`, 'more columns, in landscape');
         await p.type('\b\b\b');
-        await p.waitForScreen('is', `\n${calculatorPrompt}${line.slice(0, -2)}`);
+        await p.waitForScreen('is', `${calculator.prompt}${line.slice(0, -2)}`);
         await state.engine.resize(p.tab, phone);
         await p.waitFor(`pageUnderTest.columns() === ${narrow}`, 'the columns of portrait again');
         await p.type('\x152 + 2\r');
         await p.waitForScreen(
             'is',
-            `\n${calculatorPrompt}2 + 2\n\nThe result: 4.000000\nWould you like to continue? (y/n)`,
+            `${calculator.prompt}2 + 2\n${calculator.the_result}4.000000${calculator.question}`,
         );
         assert.deepEqual(await p.sent(), ['2 + 2\n']);
     });
@@ -82,15 +84,14 @@ export function phoneChecks(check, state, screenshots) {
     for (const [what, size] of sizes) {
         check(
             `${what}: the terminal fits the width, as many columns as fit, and the page never scrolls sideways`,
+            {on},
             async () => {
                 const p = person();
                 const width = await state.engine.resize(p.tab, size);
                 if (width !== size.width) throw new Unsupported(`the window is never narrower than ${width} px`);
                 await p.waitFor(`innerWidth === ${size.width}`, `a width of ${size.width}`);
                 await p.waitFor(`${reflowSource}.length === 0`, "the terminal's columns to follow the width");
-                await p.choose('calculator', calculatorPrompt);
-                await p.type('1234567890 + 1234567890\r');
-                await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                await p.compute('1234567890 + 1234567890');
                 assert.deepEqual(await p.tab.evaluate(reflowSource), []);
                 // At the top of the page, the keys that a soft keyboard lacks are in sight.
                 const keys = await p.tab.evaluate(`(() => {
@@ -101,7 +102,9 @@ export function phoneChecks(check, state, screenshots) {
                 });
             })()`);
                 assert.deepEqual(keys, [true, true], 'the Ctrl-D and Ctrl-C buttons are out of sight');
-                await p.tab.screenshot(join(screenshots, `${state.engine.name}-phone-${what.replace(' ', '-')}.png`));
+                await p.tab.screenshot(
+                    join(state.screenshots, `${state.engine.name}-phone-${what.replace(' ', '-')}.png`),
+                );
             },
         );
     }

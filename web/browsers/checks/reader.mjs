@@ -5,8 +5,18 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {Unsupported} from '../check.mjs';
-import {Person} from '../person.mjs';
-import {calculatorPrompt, schemes} from '../tables.mjs';
+import {Person, seeing} from '../person.mjs';
+import {calculatorPrompt, desktop, phone, schemes} from '../tables.mjs';
+
+export function declare(check, state) {
+    schemeChecks(check, state);
+    forcedColoursCheck(check, state);
+    motionCheck(check, state);
+    textSizeCheck(check, state, {on: ['served'], size: desktop, what: 'desktop'});
+    textSizeCheck(check, state, {on: ['phone'], size: phone, what: 'phone'});
+    zoomCheck(check, state);
+    targetsCheck(check, state);
+}
 
 // Runs in the page: each text whose contrast against what is drawn behind
 // it is below 7:1, by WCAG's formula; and the terminal's background. Behind
@@ -16,7 +26,7 @@ import {calculatorPrompt, schemes} from '../tables.mjs';
 // the first up its ancestors. What is clipped away, for screen readers
 // alone, is not seen.
 function lowContrast() {
-    /* global document, getComputedStyle, innerWidth, innerHeight, pageUnderTest -- the page's, where this runs */
+    /* global document, getComputedStyle, innerWidth, innerHeight, pageUnderTest, clippedAway -- the page's, where this runs */
     const rgba = (css) => {
         const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
         return {r, g, b, a};
@@ -37,8 +47,7 @@ function lowContrast() {
     for (const element of document.querySelectorAll('body *')) {
         const text = Array.from(element.childNodes).some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
         const box = element.getBoundingClientRect();
-        if (!text || box.width === 0 || ancestors(element).some((e) => getComputedStyle(e).clipPath !== 'none'))
-            continue;
+        if (!text || box.width === 0 || clippedAway(element)) continue;
         const x = box.left + box.width / 2;
         const y = box.top + box.height / 2;
         const stack = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight ? document.elementsFromPoint(x, y) : [];
@@ -64,33 +73,27 @@ function lowContrast() {
         ).backgroundColor,
     };
 }
-export const lowContrastSource = `(${lowContrast.toString()})()`;
+export const lowContrastSource = seeing(lowContrast);
 
-export function schemeChecks(check, state, screenshots) {
+// Where the driver cannot set the scheme, the browser's own is checked.
+function schemeChecks(check, state) {
     const backgrounds = {};
     for (const scheme of schemes) {
         check(
             `in the ${scheme} colour scheme, every text, the terminal's too, is at 7:1 or more, and the terminal follows`,
+            {on: ['served']},
             async () => {
                 const p = state.person;
-                // Where the driver cannot set the scheme, the browser's own is checked.
-                await p.tab.emulate([{name: 'prefers-color-scheme', value: scheme}]).catch(async (error) => {
-                    if (!(await p.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`))) throw error;
-                });
-                try {
-                    await p.choose('calculator', calculatorPrompt);
-                    await p.type('1 + 1\r');
-                    await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                await p.inScheme(scheme, async () => {
+                    await p.compute('1 + 1');
                     const {low, terminal} = await p.tab.evaluate(lowContrastSource);
                     assert.deepEqual(low, []);
                     backgrounds[scheme] = terminal;
-                    await p.tab.screenshot(join(screenshots, `${state.engine.name}-${scheme}.png`));
+                    await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-${scheme}.png`));
                     const other = backgrounds[schemes.find((s) => s !== scheme)];
                     if (other !== undefined)
                         assert.notEqual(terminal, other, "the terminal's colours stayed as they were");
-                } finally {
-                    await p.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
-                }
+                });
             },
         );
     }
@@ -99,16 +102,15 @@ export function schemeChecks(check, state, screenshots) {
 // Windows' contrast themes: the system's colours in place of the page's
 // and the terminal's, every text still readable, every control still with
 // its border.
-export function forcedColoursCheck(check, state) {
+function forcedColoursCheck(check, state) {
     check(
         'with forced colours, as a contrast theme sets them, the terminal is readable and the controls keep their borders',
+        {on: ['served'], needs: ['preferences']},
         async () => {
             const p = state.person;
             await p.tab.emulate([{name: 'forced-colors', value: 'active'}]);
             try {
-                await p.choose('calculator', calculatorPrompt);
-                await p.type('1 + 1\r');
-                await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+                await p.compute('1 + 1');
                 assert.equal(await p.tab.evaluate("matchMedia('(forced-colors: active)').matches"), true);
                 assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
                 const borderless = await p.tab.evaluate(`Array.from(document.querySelectorAll('button'), (b) =>
@@ -123,8 +125,9 @@ export function forcedColoursCheck(check, state) {
 
 // A blinking cursor is a CSS animation on the screen: with less motion asked
 // for, none runs.
-export function motionCheck(check, state) {
-    check('the cursor blinks, but not where the reader asks for less motion', async () => {
+function motionCheck(check, state) {
+    const declaration = {on: ['served'], needs: ['preferences']};
+    check('the cursor blinks, but not where the reader asks for less motion', declaration, async () => {
         const p = state.person;
         const animations = async (value) => {
             await p.tab.emulate([{name: 'prefers-reduced-motion', value}]);
@@ -146,32 +149,33 @@ export function motionCheck(check, state) {
 // The browser's text sizes doubled, as a reader sets them: the terminal's
 // text is twice its size, as many of its columns as fit, and nothing cut
 // off; looked at in both schemes (screenshots).
-export function textSizeCheck(check, state, size, what, screenshots) {
-    check(`on the ${what}, the terminal's text follows the browser's text size, and its columns follow`, async () => {
-        const measure = async (tab) => {
-            const p = new Person(tab);
-            await p.open(state.person.url);
-            await p.choose('calculator', calculatorPrompt);
-            await p.type('1234567890 + 1234567890\r');
-            await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
-            return p.tab.evaluate('parseFloat(getComputedStyle(pageUnderTest.rows).fontSize)');
-        };
-        const normal = await measure(state.person.tab);
-        const tab = await state.engine.open(size, state.person.tab.touch);
-        try {
-            await tab.setFontSizes(32, 26);
-            const doubled = await measure(tab);
-            assert.equal(doubled, 2 * normal, `the terminal's text is ${doubled} px, not ${2 * normal}`);
-            assert.deepEqual(await tab.evaluate(reflowSource), []);
-            await tab.evaluate("document.getElementById('terminal').scrollIntoView()");
-            for (const scheme of schemes) {
-                await tab.emulate([{name: 'prefers-color-scheme', value: scheme}]);
-                await tab.screenshot(join(screenshots, `${state.engine.name}-${what}-text-doubled-${scheme}.png`));
-            }
-        } finally {
-            await tab.close();
-        }
-    });
+function textSizeCheck(check, state, {on, size, what}) {
+    const declaration = {on, needs: ['textSize']};
+    check(
+        `on the ${what}, the terminal's text follows the browser's text size, and its columns follow`,
+        declaration,
+        async () => {
+            const fontSize = async (p) => {
+                await p.compute('1234567890 + 1234567890');
+                return p.tab.evaluate('parseFloat(getComputedStyle(pageUnderTest.rows).fontSize)');
+            };
+            const normal = await fontSize(state.person);
+            await state.person.inFreshTab(state.engine, size, async (tab) => {
+                await tab.setFontSizes(32, 26);
+                const p = new Person(tab);
+                await p.open(state.person.url);
+                const doubled = await fontSize(p);
+                assert.equal(doubled, 2 * normal, `the terminal's text is ${doubled} px, not ${2 * normal}`);
+                assert.deepEqual(await tab.evaluate(reflowSource), []);
+                await tab.evaluate("document.getElementById('terminal').scrollIntoView()");
+                for (const scheme of schemes) {
+                    await tab.emulate([{name: 'prefers-color-scheme', value: scheme}]);
+                    const file = `${state.engine.name}-${what}-text-doubled-${scheme}.png`;
+                    await tab.screenshot(join(state.screenshots, file));
+                }
+            });
+        },
+    );
 }
 
 // Runs in the page: what keeps it from reflowing into its width, as a
@@ -189,10 +193,8 @@ function reflow() {
     const scroll = document.documentElement.scrollWidth;
     if (scroll > innerWidth) problems.push(`the page is ${scroll} px wide in ${innerWidth}`);
     for (const e of document.querySelectorAll('body *')) {
-        let clipped = false;
-        for (let a = e; a !== null; a = a.parentElement) clipped ||= getComputedStyle(a).clipPath !== 'none';
         const right = e.getBoundingClientRect().right;
-        if (!clipped && right > innerWidth)
+        if (!clippedAway(e) && right > innerWidth)
             problems.push(`${e.tagName}${e.id ? `#${e.id}` : ''}.${e.className} reaches ${right} px in ${innerWidth}`);
     }
     const font = parseFloat(getComputedStyle(pageUnderTest.rows).fontSize);
@@ -201,33 +203,28 @@ function reflow() {
         problems.push('a row is longer than the terminal');
     return problems;
 }
-export const reflowSource = `(${reflow.toString()})()`;
+export const reflowSource = seeing(reflow);
 
 // WCAG's reflow: a 1280 by 800 window zoomed to 400% is a page of 320 by
 // 200 CSS px, which scrolls only up and down, and cuts nothing off.
-export function zoomCheck(check, state, screenshots) {
-    check('zoomed to 400%, the page scrolls only up and down, and cuts nothing off', async () => {
+function zoomCheck(check, state) {
+    check('zoomed to 400%, the page scrolls only up and down, and cuts nothing off', {on: ['served']}, async () => {
         const zoomed = {width: 320, height: 200, zoom: 4};
-        const tab = await state.engine.open(zoomed);
-        try {
+        await state.person.inFreshTab(state.engine, zoomed, async (tab) => {
             const width = await state.engine.resize(tab, zoomed);
             if (width !== zoomed.width) throw new Unsupported(`the window is never narrower than ${width} px`);
             const p = new Person(tab);
             await p.open(state.person.url);
-            await p.choose('calculator', calculatorPrompt);
-            await p.type('1234567890 + 1234567890\r');
-            await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+            await p.compute('1234567890 + 1234567890');
             assert.deepEqual(await tab.evaluate(reflowSource), []);
-            await tab.screenshot(join(screenshots, `${state.engine.name}-zoom-400.png`));
-        } finally {
-            await tab.close();
-        }
+            await tab.screenshot(join(state.screenshots, `${state.engine.name}-zoom-400.png`));
+        });
     });
 }
 
 // On a touch screen: every link and button at least 44 by 44 CSS px.
-export function targetsCheck(check, state) {
-    check('every control is a target for a finger, 44 by 44 CSS px or more', async () => {
+function targetsCheck(check, state) {
+    check('every control is a target for a finger, 44 by 44 CSS px or more', {on: ['phone']}, async () => {
         const small = await state.person.tab.evaluate(`Array.from(document.querySelectorAll('a[href], button'), (e) => {
             const box = e.getBoundingClientRect();
             return box.width >= 44 && box.height >= 44 ? null : e.textContent + ': ' + Math.round(box.width) + 'x' + Math.round(box.height);

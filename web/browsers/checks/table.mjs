@@ -1,21 +1,22 @@
 // The checks that run on every page of every engine: each program's
 // dialogue, the line editor, the controls, and what the page fetches and
-// runs. state.person is the suite's person, there once its page is open;
-// state.firstPrompt gets each program's time to its first prompt.
+// runs. state: the way's (run.mjs), whose person is there once its page is
+// open.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {sleep} from '../check.mjs';
-import {calculatorPrompt, dialogues, editorRows} from '../tables.mjs';
+import {calculator, circle_calc, prime_check, triangle_check} from '../programs.mjs';
+import {calculatorPrompt, dialogues, editorRows, onScreen, question} from '../tables.mjs';
 
-export function tableChecks(check, state, screenshots) {
+export function declare(check, state) {
     const person = () => state.person;
     const shot = (name) =>
-        person().tab.screenshot(join(screenshots, `${state.engine.name}-${state.page.name}-${name}.png`));
+        person().tab.screenshot(join(state.screenshots, `${state.engine.name}-${state.page.name}-${name}.png`));
 
     for (const dialogue of dialogues) {
-        check(`${dialogue.name}: its dialogue, typed key by key`, async () => {
+        check(`${dialogue.name}: its dialogue, typed key by key`, {}, async () => {
             const p = person();
-            state.firstPrompt[dialogue.name] = await p.choose(dialogue.name, dialogue.steps[0][0]);
+            await p.choose(dialogue.name, dialogue.steps[0][0]);
             assert.match(
                 await p.tab.evaluate('document.getElementById("manual").textContent'),
                 new RegExp(dialogue.name.toUpperCase()),
@@ -31,7 +32,7 @@ export function tableChecks(check, state, screenshots) {
     }
 
     for (const row of editorRows) {
-        check(`the line editor: ${row.what}`, async () => {
+        check(`the line editor: ${row.what}`, {}, async () => {
             const p = person();
             await p.choose('calculator', calculatorPrompt);
             const cols = await p.columns();
@@ -43,66 +44,68 @@ export function tableChecks(check, state, screenshots) {
         });
     }
 
-    check('the line editor: C1 controls, typed or pasted, are neither shown nor sent', async () => {
+    check('the line editor: C1 controls, typed or pasted, are neither shown nor sent', {}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.type('6\u009b');
         await p.paste(' /\u0085 3\u009b2J\u0090');
-        await p.waitForScreen('is', `\n${calculatorPrompt}6 / 32J`);
+        await p.waitForScreen('is', `${calculator.prompt}6 / 32J`);
         await p.type('\b\b\r');
-        await p.waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
+        await p.waitForScreen('ends with', `${calculator.the_result}2.000000${calculator.question}`.trimStart());
         assert.deepEqual(await p.sent(), ['6 / 3\n']);
     });
 
-    check('Ctrl-C shows ^C, ends the waiting program, and the status says so', async () => {
+    check('Ctrl-C shows ^C, ends the waiting program, and the status says so', {}, async () => {
         const p = person();
-        await p.choose('prime_check', 'Adja meg a szamot:');
+        await p.choose('prime_check', prime_check.prompt);
         await p.type('12\x03');
         await p.waitForStatus('prime_check was interrupted');
-        await p.waitForScreen('is', 'Adja meg a szamot: 12^C');
+        await p.waitForScreen('is', `${prime_check.prompt}12^C`);
         await p.type('3\r');
         await sleep(100);
-        assert.equal(await p.screen(), 'Adja meg a szamot: 12^C');
+        assert.equal(await p.screen(), `${prime_check.prompt}12^C`);
         assert.deepEqual(await p.sent(), []);
     });
 
-    check('calculator: lines typed ahead wait for their reads', async () => {
+    check('calculator: lines typed ahead wait for their reads', {}, async () => {
         const p = person();
-        await p.choose('calculator', 'Enter the operation!');
+        await p.choose('calculator', calculatorPrompt);
         // All four lines arrive, and echo, before the program has read the first.
         await p.paste('2 * 3\ny\n4 - 5\nn\n');
         await p.waitForEnd('calculator');
         await p.waitForScreen(
             'is',
-            `\n${calculatorPrompt}2 * 3\ny\n4 - 5\nn\n\nThe result: 6.000000\n` +
-                `Would you like to continue? (y/n)\n${calculatorPrompt.trimEnd()}\n` +
-                'The result: -1.000000\nWould you like to continue? (y/n)',
+            onScreen(
+                `${calculator.prompt}2 * 3\ny\n4 - 5\nn\n${calculator.the_result}6.000000${calculator.question}` +
+                    `${calculator.prompt}${calculator.the_result}-1.000000${calculator.question}`,
+            ),
         );
     });
 
-    check('calculator: a line being typed stays whole after what the program writes meanwhile', async () => {
+    check('calculator: a line being typed stays whole after what the program writes meanwhile', {}, async () => {
         const p = person();
-        await p.choose('calculator', 'Enter the operation!');
+        await p.choose('calculator', calculatorPrompt);
         await p.paste('2 * 3\ny\n4 -');
         await p.waitForScreen(
             'is',
-            `\n${calculatorPrompt}2 * 3\ny\n\nThe result: 6.000000\nWould you like to continue? (y/n)\n${calculatorPrompt}4 -`,
+            `${calculator.prompt}2 * 3\ny\n${calculator.the_result}6.000000${calculator.question}${calculator.prompt}4 -`,
         );
         await p.type(' 5\rn\r');
         await p.waitForEnd('calculator');
         assert.deepEqual(await p.sent(), ['2 * 3\n', 'y\n', '4 - 5\n', 'n\n']);
     });
 
-    check('calculator: Ctrl-D at the prompt ends the input', async () => {
+    check('calculator: Ctrl-D at the prompt ends the input', {}, async () => {
         const p = person();
-        await p.choose('calculator', 'Enter the operation!');
+        await p.choose('calculator', calculatorPrompt);
         await p.type('\x04');
         await p.waitForEnd('calculator');
-        await p.waitForScreen('is', `\n${calculatorPrompt.trimEnd()}\nIncorrect format!`);
+        await p.waitForScreen('is', onScreen(`${calculator.prompt}${calculator.bad_format}`));
     });
 
     check(
         'the controls, each named, in sight; Ctrl-D and Ctrl-C do as the keys do, and leave the focus in the terminal',
+        {},
         async () => {
             const p = person();
             const names = await p.tab
@@ -114,19 +117,25 @@ export function tableChecks(check, state, screenshots) {
                 ['Copy the session', true],
                 ['Save the session', true],
             ]);
-            await p.choose('circle_calc', 'Kerem az inputot (r):');
+            await p.choose('circle_calc', circle_calc.prompt);
             await p.type('5');
             // As on a console: the first Ctrl-D hands over the 5, the second
             // ends the input, where the program looks for more of the number.
             await p.tab.click('document.querySelector("#keys button[data-key=d]")');
             await p.tab.click('document.querySelector("#keys button[data-key=d]")');
             await p.waitForEnd('circle_calc');
-            await p.waitForScreen('is', 'Kerem az inputot (r): 5kerulet = 31.415930\nterulet = 78.539825');
+            await p.waitForScreen(
+                'is',
+                onScreen(
+                    `${circle_calc.prompt}5${circle_calc.circumference}31.415930` +
+                        `${circle_calc.area}78.539825${circle_calc.end}`,
+                ),
+            );
             assert.deepEqual(await p.sent(), ['5', '']);
-            await p.choose('prime_check', 'Adja meg a szamot:');
+            await p.choose('prime_check', prime_check.prompt);
             await p.tab.click('document.querySelector("#keys button[data-key=c]")');
             await p.waitForStatus('prime_check was interrupted');
-            await p.waitForScreen('is', 'Adja meg a szamot: ^C');
+            await p.waitForScreen('is', `${prime_check.prompt}^C`);
             assert.ok(
                 await p.tab.evaluate('document.activeElement === pageUnderTest.input'),
                 'the focus left the terminal',
@@ -134,26 +143,26 @@ export function tableChecks(check, state, screenshots) {
         },
     );
 
-    check('switching programs in the middle of a read leaves nothing stuck', async () => {
+    check('switching programs in the middle of a read leaves nothing stuck', {}, async () => {
         const p = person();
-        await p.choose('calculator', 'Enter the operation!');
+        await p.choose('calculator', calculatorPrompt);
         await p.type('3 + ');
-        await p.choose('prime_check', 'Adja meg a szamot:');
+        await p.choose('prime_check', prime_check.prompt);
         // The same program again, while it waits.
         await p.type('4');
-        await p.choose('prime_check', 'Adja meg a szamot:');
-        await p.waitForScreen('is', 'Adja meg a szamot:');
+        await p.choose('prime_check', prime_check.prompt);
+        await p.waitForScreen('is', prime_check.prompt.trimEnd());
         await p.type('7\r');
         await p.waitForEnd('prime_check');
-        await p.waitForScreen('is', 'Adja meg a szamot: 7\nAz adott szam prim.');
+        await p.waitForScreen('is', `${prime_check.prompt}7\n${prime_check.prime}`);
         // Through its address too, as a link opens it.
         const url = p.url;
         await p.tab.goto('about:blank');
         await p.open(`${url}#triangle_check`);
-        await p.waitForScreen('is', 'kérem az A, B, C, értékét:');
+        await p.waitForScreen('is', triangle_check.prompt);
         await p.type('1 1 100\r');
         await p.waitForEnd('triangle_check');
-        await p.waitForScreen('is', 'kérem az A, B, C, értékét:1 1 100\nnem lehet háromszög');
+        await p.waitForScreen('is', `${triangle_check.prompt}1 1 100\n${triangle_check.no_triangle}`);
         p.url = url;
     });
 
@@ -164,20 +173,23 @@ export function tableChecks(check, state, screenshots) {
         await p.choose('calculator', calculatorPrompt);
         await p.waitForStatus('calculator is waiting for input');
         await p.type('中 + 1\x157 / 2\r');
-        await p.waitForScreen('ends with', 'Would you like to continue? (y/n)');
+        await p.waitForScreen('ends with', question);
         // The rest of the malformed line answers the question, and ends it.
         await p.type('y\r1,5 * 中\r');
         await p.waitForEnd('calculator');
-        await p.waitForScreen('ends with', 'Incorrect operation!\nWould you like to continue? (y/n)');
+        await p.waitForScreen('ends with', `${calculator.bad_operator}${calculator.question}`);
         return p.screen();
     };
 
-    check('the session saved is a file of the dialogue as the screen shows it, named after the program', async () => {
-        const p = person();
-        const screen = await session(p);
-        assert.match(screen, /^Enter the operation! \(e\.g\.: 3 \+ 5\): 1,5 \* 中$/m);
-        // What the page hands the browser to save, as it hands it.
-        await p.tab.evaluate(`(() => {
+    check(
+        'the session saved is a file of the dialogue as the screen shows it, named after the program',
+        {},
+        async () => {
+            const p = person();
+            const screen = await session(p);
+            assert.ok(screen.split('\n').includes(`${calculatorPrompt}1,5 * 中`), screen);
+            // What the page hands the browser to save, as it hands it.
+            await p.tab.evaluate(`(() => {
             window.savedFile = new Promise((done) => {
                 const createObjectURL = URL.createObjectURL;
                 URL.createObjectURL = (blob) => {
@@ -194,16 +206,17 @@ export function tableChecks(check, state, screenshots) {
                 };
             });
         })()`);
-        await p.tab.click('document.getElementById("save")');
-        assert.equal(await p.tab.evaluate('window.savedName'), 'calculator.txt');
-        assert.deepEqual(await p.tab.evaluate('window.savedFile'), {
-            type: 'text/plain;charset=utf-8',
-            text: `${screen}\n`,
-        });
-        await p.waitForStatus('The session of calculator is saved as calculator.txt.');
-    });
+            await p.tab.click('document.getElementById("save")');
+            assert.equal(await p.tab.evaluate('window.savedName'), 'calculator.txt');
+            assert.deepEqual(await p.tab.evaluate('window.savedFile'), {
+                type: 'text/plain;charset=utf-8',
+                text: `${screen}\n`,
+            });
+            await p.waitForStatus('The session of calculator is saved as calculator.txt.');
+        },
+    );
 
-    check('the session copied is the dialogue as the screen shows it', async () => {
+    check('the session copied is the dialogue as the screen shows it', {needs: ['clipboard']}, async () => {
         const p = person();
         const screen = await session(p);
         await p.tab.click('document.getElementById("copy")');
@@ -213,9 +226,10 @@ export function tableChecks(check, state, screenshots) {
 
     check(
         'calculator: a paste of 10,000 lines runs through, and the page draws meanwhile',
+        {timeout: 180_000},
         async () => {
             const p = person();
-            await p.choose('calculator', 'Enter the operation!');
+            await p.choose('calculator', calculatorPrompt);
             let lines = '';
             for (let i = 0; i < 4999; i++) lines += `${i} + 1\ny\n`;
             lines += '1 + 1\nn\n';
@@ -230,7 +244,7 @@ export function tableChecks(check, state, screenshots) {
         })()`);
             await p.paste(lines);
             await p.waitForEnd('calculator');
-            await p.waitForScreen('ends with', 'The result: 2.000000\nWould you like to continue? (y/n)');
+            await p.waitForScreen('ends with', `${calculator.the_result}2.000000${calculator.question}`.trimStart());
             const frames = await p.tab.evaluate('window.framesDrawn');
             assert.ok(frames.length >= 2, `only ${frames.length} frames were drawn while the paste ran`);
             let longest = 0;
@@ -240,10 +254,9 @@ export function tableChecks(check, state, screenshots) {
             );
             assert.equal((await p.sent()).length, 10000);
         },
-        {timeout: 180_000},
     );
 
-    check('a program that fails to start says so, and the next one runs', async () => {
+    check('a program that fails to start says so, and the next one runs', {}, async () => {
         const p = person();
         // The next instance that the page makes fails, as where no memory is
         // left for it.
@@ -256,32 +269,41 @@ export function tableChecks(check, state, screenshots) {
             document.querySelector('nav a[data-program="circle_calc"]').click();
         })()`);
         await p.waitForStatus('circle_calc failed to start: RangeError: out of memory');
-        await p.choose('prime_check', 'Adja meg a szamot:');
+        await p.choose('prime_check', prime_check.prompt);
         await p.type('7\r');
         await p.waitForEnd('prime_check');
     });
 
-    check('nothing fetched after loading or from elsewhere, and no error', async () => {
+    // The page loaded afresh, a program run: nothing fetched after the load
+    // or from elsewhere; and no error reported by the engine, from its
+    // page's first load on, through every check before this one.
+    check('nothing fetched after loading or from elsewhere, and no error', {}, async () => {
         const p = person();
+        await p.open(p.url);
+        await p.choose('prime_check', prime_check.prompt);
+        await p.type('7\r');
+        await p.waitForEnd('prime_check');
         assert.deepEqual(await p.strayFetches(), []);
         assert.deepEqual(p.tab.problems, []);
     });
 
-    // (Last of the table: the browser may report the script that it refused.)
-    check("the Content-Security-Policy allows no inline script but the page's own, and no eval", async () => {
+    check("the Content-Security-Policy allows no inline script but the page's own, and no eval", {}, async () => {
         const p = person();
         const policy = await p.tab.evaluate(
             'document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\').content',
         );
         const scripts = policy.split(';').find((directive) => directive.trim().startsWith('script-src'));
         assert.doesNotMatch(scripts, /'unsafe-inline'|'unsafe-eval'/);
-        const ran = await p.tab.evaluate(`new Promise((done) => {
-            window.injected = 'no';
-            const script = document.createElement('script');
-            script.textContent = 'window.injected = "yes"';
-            document.body.append(script);
-            setTimeout(() => done(window.injected), 100);
-        })`);
+        // The script refused, which the engine may report.
+        const ran = await p.provoking(() =>
+            p.tab.evaluate(`new Promise((done) => {
+                window.injected = 'no';
+                const script = document.createElement('script');
+                script.textContent = 'window.injected = "yes"';
+                document.body.append(script);
+                setTimeout(() => done(window.injected), 100);
+            })`),
+        );
         assert.equal(ran, 'no', 'an inline script ran');
     });
 }

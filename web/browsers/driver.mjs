@@ -1,0 +1,169 @@
+// What the checks ask of a browser's driver, written once: an engine, which
+// launches the browser, opens tabs and ends it; and a tab, through which
+// person.mjs and the checks act and look. Each driver (puppeteer.mjs,
+// webkit.mjs) extends both classes. What a driver cannot do, its engine
+// names in cannot, ability: the reason; the runner counts a check that
+// declares it needs that ability as not run, with the reason, and the tab's
+// method, called anyway, throws Unsupported with it.
+import {Unsupported} from './check.mjs';
+
+// The abilities that a driver may lack: the methods of a tab that each
+// stands for.
+export const abilities = {
+    touch: ['tap'],
+    softKeyboard: ['insertText'],
+    compose: ['compose'],
+    preferences: ['emulate'],
+    textSize: ['setFontSizes'],
+    clipboard: ['clipboard'],
+    accessibilityTree: ['logInTree'],
+    installability: ['installabilityErrors'],
+};
+
+const owed = (object, method) => {
+    throw new Error(`${object.constructor.name} has no ${method} of its own`);
+};
+
+export class Engine {
+    // name: chromium, firefox or webkit; cannot: ability: why not; windows:
+    // how many tabs it holds open at once (WebKit's driver has one window,
+    // and opens no second while a tab holds it).
+    constructor(name, cannot = {}, windows = Infinity) {
+        this.name = name;
+        this.cannot = cannot;
+        this.windows = windows;
+        for (const ability of Object.keys(cannot))
+            if (!(ability in abilities)) throw new Error(`${name}: no ability named ${ability}`);
+    }
+
+    // Starts the browser.
+    async launch() {
+        owed(this, 'launch');
+    }
+
+    // A tab of that size ({width, height}, and zoom, screen pixels to a CSS
+    // pixel), touched where touch is true and the driver can.
+    async open() {
+        owed(this, 'open');
+    }
+
+    // Resizes the tab; returns the width that its page has, which may be
+    // more than asked.
+    async resize() {
+        owed(this, 'resize');
+    }
+
+    // Ends the browser, whatever its state.
+    async close() {
+        owed(this, 'close');
+    }
+}
+
+// Where an expression names an element, it is evaluated in the page.
+// problems: what the engine reported of errors and requests.
+export class Tab {
+    constructor(engine) {
+        this.engine = engine;
+        this.problems = [];
+        this.touch = false;
+    }
+
+    // Throws Unsupported, with why, where the engine lacks the ability.
+    cannot(ability) {
+        const reason = this.engine.cannot[ability];
+        if (reason !== undefined) throw new Unsupported(reason);
+    }
+
+    // A method of an ability that a driver has not written.
+    lacking(ability, method) {
+        this.cannot(ability);
+        owed(this, method);
+    }
+
+    async goto() {
+        owed(this, 'goto');
+    }
+
+    // The value of a JavaScript expression in the page (awaited where it
+    // is a promise).
+    async evaluate() {
+        owed(this, 'evaluate');
+    }
+
+    // Presses a key by name (Enter, Backspace, Tab, Escape) or a letter,
+    // with Ctrl where ctrl is true.
+    async key() {
+        owed(this, 'key');
+    }
+
+    // Types text, key by key.
+    async typeText() {
+        owed(this, 'typeText');
+    }
+
+    // Whether the element that the selector names is the one element that
+    // the engine's accessibility gives that role and name: true, or what it
+    // found instead.
+    async accessible() {
+        owed(this, 'accessible');
+    }
+
+    async click() {
+        owed(this, 'click');
+    }
+
+    async screenshot() {
+        owed(this, 'screenshot');
+    }
+
+    // Leaves the page, and gives back the tab (or the one window).
+    async close() {
+        owed(this, 'close');
+    }
+
+    // What a driver may lack (abilities, above).
+
+    // Taps an element, as a finger does.
+    async tap() {
+        this.lacking('touch', 'tap');
+    }
+
+    // Gives text as a soft keyboard does: an insertion, no key pressed.
+    async insertText() {
+        this.lacking('softKeyboard', 'insertText');
+    }
+
+    // Composes text as an input method does, then commits it.
+    async compose() {
+        this.lacking('compose', 'compose');
+    }
+
+    // The reader's preferences, as media features: [{name, value}], each
+    // call in place of the last (an empty value lets the browser's own be).
+    async emulate() {
+        this.lacking('preferences', 'emulate');
+    }
+
+    // The browser's default text sizes: standard (16 px by default) and
+    // fixed (13).
+    async setFontSizes() {
+        this.lacking('textSize', 'setFontSizes');
+    }
+
+    // What the clipboard holds, read as the page's origin may.
+    async clipboard() {
+        this.lacking('clipboard', 'clipboard');
+    }
+
+    // The log of that name, as the accessibility tree gives it: its live
+    // setting, and the text of each of its lines.
+    async logInTree() {
+        this.lacking('accessibilityTree', 'logInTree');
+    }
+
+    // What keeps the page from being installed as an app, by the browser's
+    // own judgement.
+    async installabilityErrors() {
+        this.lacking('installability', 'installabilityErrors');
+    }
+}
