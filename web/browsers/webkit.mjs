@@ -10,6 +10,7 @@
 import {spawn} from 'node:child_process';
 import {existsSync, readdirSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
+import {createServer} from 'node:net';
 import {join} from 'node:path';
 import {sleep} from './check.mjs';
 import {Engine, Tab} from './driver.mjs';
@@ -65,6 +66,20 @@ class WebKitTab extends Tab {
     }
 }
 
+// A port that no one listens on now: the system's pick, so that two runs
+// on one machine do not find each other's driver (which refuses a second
+// session).
+function freePort() {
+    return new Promise((done, fail) => {
+        const server = createServer();
+        server.on('error', fail);
+        server.listen(0, '127.0.0.1', () => {
+            const {port} = server.address();
+            server.close(() => done(port));
+        });
+    });
+}
+
 // Debian's is in /usr/lib/ARCH/webkit2gtk-4.1 (or 4.0, or webkitgtk-6.0).
 function miniBrowser() {
     return (
@@ -100,7 +115,7 @@ export class WebKitEngine extends Engine {
 
     async launch() {
         if (!process.env.DISPLAY) throw new Error('WebKit needs a display: run the test under xvfb-run -a');
-        const port = 4444 + Math.floor(Math.random() * 1000);
+        const port = await freePort();
         // In a process group of its own, which close() ends whole, browser and all.
         this.process = spawn('WebKitWebDriver', [`--port=${port}`], {stdio: 'ignore', detached: true});
         this.process.on('error', () => {});

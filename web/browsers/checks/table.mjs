@@ -175,7 +175,11 @@ export function declare(check, state) {
         await p.type('中 + 1\x157 / 2\r');
         await p.waitForScreen('ends with', question);
         // The rest of the malformed line answers the question, and ends it.
-        await p.type('y\r1,5 * 中\r');
+        // (Typed once the prompt is on the screen: typed ahead, the line's
+        // echo would come before the prompt.)
+        await p.type('y\r');
+        await p.waitForScreen('ends with', calculatorPrompt.trimEnd());
+        await p.type('1,5 * 中\r');
         await p.waitForEnd('calculator');
         await p.waitForScreen('ends with', `${calculator.bad_operator}${calculator.question}`);
         return p.screen();
