@@ -1,23 +1,36 @@
 // What the checks ask of a browser's driver, written once: an engine, which
-// launches the browser, opens tabs and ends it; and a tab, through which
-// person.mjs and the checks act and look. Each driver (puppeteer.mjs,
+// launches the browser, opens tabs (in a reader's setting, too) and ends
+// it; and a tab, through which person.mjs and the checks act and look. Each driver (puppeteer.mjs,
 // webkit.mjs) extends both classes. What a driver cannot do, its engine
 // names in cannot, ability: the reason; the runner counts a check that
 // declares it needs that ability as not run, with the reason, and the tab's
 // method, called anyway, throws Unsupported with it.
 import {Unsupported} from './check.mjs';
 
+// The reader's settings that a tab may be opened in (Engine.openIn), as
+// media features that a driver sets on a tab, or the browser's default text
+// sizes, standard and fixed (16 and 13 px, doubled), where it sets them; an
+// engine that takes them only at launch launches a browser of its own in
+// each.
+export const settings = {
+    darkScheme: {features: [{name: 'prefers-color-scheme', value: 'dark'}]},
+    lessMotion: {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]},
+    forcedColours: {features: [{name: 'forced-colors', value: 'active'}]},
+    textDoubled: {fontSizes: [32, 26]},
+};
+
 // The abilities that a driver may lack: the methods of a tab that each
-// stands for.
+// stands for, or the setting that the engine opens a tab in.
 export const abilities = {
     touch: ['tap'],
     softKeyboard: ['insertText'],
     compose: ['compose'],
-    preferences: ['emulate'],
-    textSize: ['setFontSizes'],
+    mediaFeatures: ['emulate'],
+    fontSizes: ['setFontSizes'],
     clipboard: ['clipboard'],
     accessibilityTree: ['logInTree'],
     installability: ['installabilityErrors'],
+    ...Object.fromEntries(Object.keys(settings).map((setting) => [setting, []])),
 };
 
 const owed = (object, method) => {
@@ -45,6 +58,23 @@ export class Engine {
     // pixel), touched where touch is true and the driver can.
     async open() {
         owed(this, 'open');
+    }
+
+    // A tab as open() gives, in a reader's setting (settings, above). Where
+    // the driver sets it on a tab; else its own, from a browser launched in
+    // the setting.
+    async openIn(setting, size, touch = false) {
+        if (this.cannot[setting] !== undefined) throw new Unsupported(this.cannot[setting]);
+        const tab = await this.open(size, touch);
+        try {
+            const {features, fontSizes} = settings[setting];
+            if (features) await tab.emulate(features);
+            if (fontSizes) await tab.setFontSizes(...fontSizes);
+        } catch (error) {
+            await tab.close().catch(() => {});
+            throw error;
+        }
+        return tab;
     }
 
     // Resizes the tab; returns the width that its page has, which may be
@@ -141,13 +171,13 @@ export class Tab {
     // The reader's preferences, as media features: [{name, value}], each
     // call in place of the last (an empty value lets the browser's own be).
     async emulate() {
-        this.lacking('preferences', 'emulate');
+        this.lacking('mediaFeatures', 'emulate');
     }
 
     // The browser's default text sizes: standard (16 px by default) and
     // fixed (13).
     async setFontSizes() {
-        this.lacking('textSize', 'setFontSizes');
+        this.lacking('fontSizes', 'setFontSizes');
     }
 
     // What the clipboard holds, read as the page's origin may.

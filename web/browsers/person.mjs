@@ -129,18 +129,28 @@ export class Person {
         await this.waitForScreen('ends with', calculator.question.trimStart());
     }
 
-    // Does what body does in the colour scheme, then lets the browser's own
-    // be: where the driver cannot set the scheme, in the browser's own, if
-    // that is the scheme.
-    async inScheme(scheme, body) {
-        await this.tab.emulate([{name: 'prefers-color-scheme', value: scheme}]).catch(async (error) => {
-            if (!(await this.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`))) throw error;
-        });
+    // Does what body does, given a person with this one's page, in a tab of
+    // the reader's setting (driver.mjs's settings), which the engine opens,
+    // launching a browser in the setting where it takes it only so.
+    async inSetting(engine, setting, body) {
+        const tab = await engine.openIn(setting, this.size, this.tab.touch);
         try {
-            return await body();
+            const p = new Person(tab, {soft: this.soft, size: this.size});
+            await p.open(this.url);
+            return await body(p);
         } finally {
-            await this.tab.emulate([{name: 'prefers-color-scheme', value: ''}]).catch(() => {});
+            await tab.close();
         }
+    }
+
+    // Does what body does, given a person with this one's page, in the
+    // colour scheme: the dark one in its setting; the light one where it is
+    // the browser's own, as it is in each of the test's engines.
+    async inScheme(engine, scheme, body) {
+        if (scheme === 'dark') return this.inSetting(engine, 'darkScheme', body);
+        if (!(await this.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`)))
+            throw new Error(`the browser's own colour scheme is not ${scheme}`);
+        return body(this);
     }
 
     // Does what body does, which provokes on purpose what the engine may

@@ -8,11 +8,19 @@ import {Unsupported} from './check.mjs';
 const firefoxCannot = {
     compose: 'its driver has no input method to compose with',
     installability: "only Chromium's driver tells whether a page can be installed",
-    preferences: "only Chromium's driver sets the reader's preferences",
-    textSize: "only Chromium's driver sets the browser's text size",
+    mediaFeatures: "only Chromium's driver sets the reader's preferences on a tab",
+    fontSizes: "only Chromium's driver sets the browser's text size on a tab",
     clipboard: "only Chromium's driver lets a test read the clipboard",
     accessibilityTree: "only Chromium's driver gives the accessibility tree",
     touch: "Firefox's driver cannot touch a desktop build's page",
+};
+
+// Firefox's preferences for each of the reader's settings (driver.mjs).
+const firefoxSettings = {
+    darkScheme: {'ui.systemUsesDarkTheme': 1},
+    lessMotion: {'ui.prefersReducedMotion': 1},
+    forcedColours: {'browser.display.document_color_use': 2},
+    textDoubled: {'font.size.variable.x-western': 32, 'font.size.monospace.x-western': 26},
 };
 
 class PuppeteerTab extends Tab {
@@ -77,13 +85,13 @@ class PuppeteerTab extends Tab {
 
     // Through Chromium's own protocol, which knows forced-colors too.
     async emulate(features) {
-        this.cannot('preferences');
+        this.cannot('mediaFeatures');
         this.mediaSession ??= await this.page.createCDPSession();
         await this.mediaSession.send('Emulation.setEmulatedMedia', {features: features.filter((f) => f.value !== '')});
     }
 
     async setFontSizes(standard, fixed) {
-        this.cannot('textSize');
+        this.cannot('fontSizes');
         // The session stays: the setting goes with it.
         this.fontSession ??= await this.page.createCDPSession();
         await this.fontSession.send('Page.setFontSizes', {fontSizes: {standard, fixed}});
@@ -184,7 +192,12 @@ export class PuppeteerEngine extends Engine {
     }
 
     async launch() {
-        this.browser = await puppeteer.launch(
+        this.browser = await this.launched();
+    }
+
+    // The browser, with the Firefox preferences given.
+    launched(preferences = {}) {
+        return puppeteer.launch(
             this.name === 'chromium'
                 ? {
                       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -204,9 +217,22 @@ export class PuppeteerEngine extends Engine {
                       executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
                       headless: true,
                       // A page left is gone, as a closed one, not kept to come back to.
-                      extraPrefsFirefox: {'browser.sessionhistory.max_total_viewers': 0},
+                      extraPrefsFirefox: {'browser.sessionhistory.max_total_viewers': 0, ...preferences},
                   },
         );
+    }
+
+    // Firefox takes the reader's settings as preferences at launch: a
+    // browser of each setting's own, launched when first asked for, ended
+    // with the engine.
+    async openIn(setting, size, touch = false) {
+        if (this.name !== 'firefox') return super.openIn(setting, size, touch);
+        this.inSettings ??= new Map();
+        if (!this.inSettings.has(setting)) this.inSettings.set(setting, this.launched(firefoxSettings[setting]));
+        const tab = new PuppeteerTab(await (await this.inSettings.get(setting)).newPage(), this);
+        tab.touch = touch;
+        await this.resize(tab, size);
+        return tab;
     }
 
     // A tab of the desktop's size, or of a phone's, touched where the
@@ -233,17 +259,24 @@ export class PuppeteerEngine extends Engine {
         return size.width;
     }
 
-    // Ends the browser, killing it where it does not answer.
+    // Ends the browser, and those of the reader's settings, killing each
+    // where it does not answer.
     async close() {
-        const browser = this.browser;
-        if (browser === undefined) return;
+        const browsers = [this.browser, ...(this.inSettings?.values() ?? [])];
         this.browser = undefined;
-        const killed = new Promise((done) =>
-            setTimeout(() => {
-                browser.process()?.kill('SIGKILL');
-                done();
-            }, 10_000).unref(),
+        this.inSettings = undefined;
+        await Promise.all(
+            browsers.map(async (launching) => {
+                const browser = await Promise.resolve(launching).catch(() => undefined);
+                if (browser === undefined) return;
+                const killed = new Promise((done) =>
+                    setTimeout(() => {
+                        browser.process()?.kill('SIGKILL');
+                        done();
+                    }, 10_000).unref(),
+                );
+                await Promise.race([browser.close().catch(() => browser.process()?.kill('SIGKILL')), killed]);
+            }),
         );
-        await Promise.race([browser.close().catch(() => browser.process()?.kill('SIGKILL')), killed]);
     }
 }

@@ -8,9 +8,10 @@
 // The driver reports neither the console nor requests: the checks of those
 // read the page's own resource timing here.
 import {spawn} from 'node:child_process';
-import {existsSync, readdirSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {createServer} from 'node:net';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {sleep} from './check.mjs';
 import {Engine, Tab} from './driver.mjs';
@@ -59,10 +60,12 @@ class WebKitTab extends Tab {
         writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
     }
 
-    // Its one window leaves the page, and is free for the next tab.
+    // Its one window leaves the page, and is free for the next tab; or, in
+    // a browser of a reader's setting, ends with it.
     async close() {
         await this.driver.get('about:blank');
         this.engine.taken = false;
+        if (this.endsItsEngine) await this.engine.close();
     }
 }
 
@@ -94,30 +97,69 @@ function miniBrowser() {
     );
 }
 
+// WebKitGTK follows GTK's settings: the reader's settings that it takes,
+// each as the environment of a browser of its own (a dark theme; and GTK's
+// animations off, in a settings.ini of a folder of its own, which GTK reads
+// from XDG_CONFIG_HOME).
+const webkitSettings = {
+    darkScheme: () => ({GTK_THEME: 'Adwaita:dark'}),
+    lessMotion: () => {
+        const folder = mkdtempSync(join(tmpdir(), 'gtk-'));
+        mkdirSync(join(folder, 'gtk-3.0'));
+        writeFileSync(join(folder, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=0\n');
+        return {XDG_CONFIG_HOME: folder};
+    },
+};
+
 export class WebKitEngine extends Engine {
-    constructor() {
+    // environment: what the browser is launched with beside this process's own.
+    constructor(environment = {}) {
         super(
             'webkit',
             {
                 softKeyboard: 'WebKitWebDriver has no soft keyboard: it types keys',
                 compose: 'WebKitWebDriver has no input method to compose with',
                 touch: 'WebKitWebDriver has no touch screen',
-                preferences: "WebKitWebDriver cannot set the reader's preferences",
-                textSize: "WebKitWebDriver cannot set the browser's text size",
+                mediaFeatures: "WebKitWebDriver cannot set the reader's preferences on a tab",
+                fontSizes: "WebKitWebDriver cannot set the browser's text size",
+                forcedColours: 'WebKitGTK has no forced colours',
+                textDoubled: "WebKitWebDriver cannot set the browser's text size",
                 clipboard: 'WebKitWebDriver cannot read the clipboard',
                 accessibilityTree: 'WebKitWebDriver gives no accessibility tree',
                 installability: "only Chromium's driver tells whether a page can be installed",
             },
             1,
         );
+        this.environment = environment;
         this.taken = false;
+    }
+
+    // A tab of a browser of the setting's own (webkitSettings), which ends
+    // with the tab: while its window is open, it has the focus, and this
+    // one's page, without it, draws no blinking cursor.
+    async openIn(setting, size) {
+        if (!(setting in webkitSettings)) return super.openIn(setting, size);
+        const engine = new WebKitEngine(webkitSettings[setting]());
+        try {
+            await engine.launch();
+            const tab = await engine.open(size);
+            tab.endsItsEngine = true;
+            return tab;
+        } catch (error) {
+            await engine.close();
+            throw error;
+        }
     }
 
     async launch() {
         if (!process.env.DISPLAY) throw new Error('WebKit needs a display: run the test under xvfb-run -a');
         const port = await freePort();
         // In a process group of its own, which close() ends whole, browser and all.
-        this.process = spawn('WebKitWebDriver', [`--port=${port}`], {stdio: 'ignore', detached: true});
+        this.process = spawn('WebKitWebDriver', [`--port=${port}`], {
+            stdio: 'ignore',
+            detached: true,
+            env: {...process.env, ...this.environment},
+        });
         this.process.on('error', () => {});
         for (let attempt = 0; ; attempt++) {
             try {
@@ -163,6 +205,7 @@ export class WebKitEngine extends Engine {
     // Ends the session, then the driver's process group, whatever the
     // session's state: a launch that failed halfway leaves nothing running.
     async close() {
+        if (this.environment.XDG_CONFIG_HOME) rmSync(this.environment.XDG_CONFIG_HOME, {recursive: true, force: true});
         const quit = this.driver?.quit().catch(() => {});
         this.driver = undefined;
         if (quit) await Promise.race([quit, sleep(10_000)]);

@@ -52,10 +52,9 @@ function axeCheck(check, state, {on, size, what}) {
     for (const scheme of schemes) {
         check(
             `axe-core finds nothing, and leaves nothing unsettled, on the ${what} in the ${scheme} scheme, with a program running`,
-            {on},
+            {on, needs: scheme === 'dark' ? ['darkScheme'] : []},
             async () => {
-                const p = state.person;
-                await p.inScheme(scheme, async () => {
+                await state.person.inScheme(state.engine, scheme, async (p) => {
                     await state.engine.resize(p.tab, size);
                     await p.compute('1 + 1');
                     assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
@@ -241,6 +240,13 @@ const languagesOf = `((manual) => ({
     manualHeading: manual.textContent.includes(${JSON.stringify(hungarian.manualHeading)}),
 }))(document.getElementById('manual'))`;
 
+// Each language's button: whether it is pressed, and underlined.
+const marked = `Array.from(document.querySelectorAll('#languages button'), (button) => [
+    button.dataset.language,
+    button.getAttribute('aria-pressed'),
+    getComputedStyle(button).textDecorationLine.includes('underline'),
+])`;
+
 function languageCheck(check, state) {
     const on = ['served'];
     check(
@@ -287,6 +293,11 @@ function languageCheck(check, state) {
                 // The switch, at once, the calculator running on.
                 await p.tab.click('document.querySelector("[data-language=en]")');
                 assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'en');
+                // The language in use marked for the eye too, as for a screen reader.
+                assert.deepEqual(await p.tab.evaluate(marked), [
+                    ['en', 'true', true],
+                    ['hu', 'false', false],
+                ]);
                 await p.waitForStatus('calculator is waiting for input');
                 assert.deepEqual(
                     await p.tab.evaluate(

@@ -5,15 +5,16 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {Unsupported} from '../check.mjs';
+import {settings} from '../driver.mjs';
 import {Person, seeing} from '../person.mjs';
-import {calculatorPrompt, desktop, phone, schemes} from '../tables.mjs';
+import {calculatorPrompt, schemes} from '../tables.mjs';
 
 export function declare(check, state) {
     schemeChecks(check, state);
     forcedColoursCheck(check, state);
     motionCheck(check, state);
-    textSizeCheck(check, state, {on: ['served'], size: desktop, what: 'desktop'});
-    textSizeCheck(check, state, {on: ['phone'], size: phone, what: 'phone'});
+    textSizeCheck(check, state, {on: ['served'], what: 'desktop'});
+    textSizeCheck(check, state, {on: ['phone'], what: 'phone'});
     zoomCheck(check, state);
     targetsCheck(check, state);
 }
@@ -75,16 +76,14 @@ function lowContrast() {
 }
 export const lowContrastSource = seeing(lowContrast);
 
-// Where the driver cannot set the scheme, the browser's own is checked.
 function schemeChecks(check, state) {
     const backgrounds = {};
     for (const scheme of schemes) {
         check(
             `in the ${scheme} colour scheme, every text, the terminal's too, is at 7:1 or more, and the terminal follows`,
-            {on: ['served']},
+            {on: ['served'], needs: scheme === 'dark' ? ['darkScheme'] : []},
             async () => {
-                const p = state.person;
-                await p.inScheme(scheme, async () => {
+                await state.person.inScheme(state.engine, scheme, async (p) => {
                     await p.compute('1 + 1');
                     const {low, terminal} = await p.tab.evaluate(lowContrastSource);
                     assert.deepEqual(low, []);
@@ -105,20 +104,16 @@ function schemeChecks(check, state) {
 function forcedColoursCheck(check, state) {
     check(
         'with forced colours, as a contrast theme sets them, the terminal is readable and the controls keep their borders',
-        {on: ['served'], needs: ['preferences']},
+        {on: ['served'], needs: ['forcedColours']},
         async () => {
-            const p = state.person;
-            await p.tab.emulate([{name: 'forced-colors', value: 'active'}]);
-            try {
+            await state.person.inSetting(state.engine, 'forcedColours', async (p) => {
                 await p.compute('1 + 1');
                 assert.equal(await p.tab.evaluate("matchMedia('(forced-colors: active)').matches"), true);
                 assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
                 const borderless = await p.tab.evaluate(`Array.from(document.querySelectorAll('button'), (b) =>
                 parseFloat(getComputedStyle(b).borderTopWidth) > 0 ? null : b.textContent).filter((b) => b !== null)`);
                 assert.deepEqual(borderless, []);
-            } finally {
-                await p.tab.emulate([{name: 'forced-colors', value: ''}]).catch(() => {});
-            }
+            });
         },
     );
 }
@@ -126,31 +121,28 @@ function forcedColoursCheck(check, state) {
 // A blinking cursor is a CSS animation on the screen: with less motion asked
 // for, none runs.
 function motionCheck(check, state) {
-    const declaration = {on: ['served'], needs: ['preferences']};
+    const declaration = {on: ['served'], needs: ['lessMotion']};
     check('the cursor blinks, but not where the reader asks for less motion', declaration, async () => {
-        const p = state.person;
-        const animations = async (value) => {
-            await p.tab.emulate([{name: 'prefers-reduced-motion', value}]);
+        const animations = async (p) => {
             await p.choose('calculator', calculatorPrompt);
             await p.waitFor('document.activeElement === pageUnderTest.input', "the terminal's focus");
             return p.tab.evaluate(
                 'new Promise((done) => setTimeout(() => done(document.getAnimations().length), 100))',
             );
         };
-        try {
-            assert.ok((await animations('no-preference')) > 0, 'the cursor does not blink at all');
-            assert.equal(await animations('reduce'), 0, 'something moves');
-        } finally {
-            await p.tab.emulate([{name: 'prefers-reduced-motion', value: ''}]);
-        }
+        assert.ok((await animations(state.person)) > 0, 'the cursor does not blink at all');
+        await state.person.inSetting(state.engine, 'lessMotion', async (p) =>
+            assert.equal(await animations(p), 0, 'something moves'),
+        );
     });
 }
 
 // The browser's text sizes doubled, as a reader sets them: the terminal's
 // text is twice its size, as many of its columns as fit, and nothing cut
-// off; looked at in both schemes (screenshots).
-function textSizeCheck(check, state, {on, size, what}) {
-    const declaration = {on, needs: ['textSize']};
+// off; looked at (screenshots) in both schemes where the driver sets them
+// on a tab.
+function textSizeCheck(check, state, {on, what}) {
+    const declaration = {on, needs: ['textDoubled']};
     check(
         `on the ${what}, the terminal's text follows the browser's text size, and its columns follow`,
         declaration,
@@ -160,18 +152,16 @@ function textSizeCheck(check, state, {on, size, what}) {
                 return p.tab.evaluate('parseFloat(getComputedStyle(pageUnderTest.rows).fontSize)');
             };
             const normal = await fontSize(state.person);
-            await state.person.inFreshTab(state.engine, size, async (tab) => {
-                await tab.setFontSizes(32, 26);
-                const p = new Person(tab);
-                await p.open(state.person.url);
+            await state.person.inSetting(state.engine, 'textDoubled', async (p) => {
                 const doubled = await fontSize(p);
                 assert.equal(doubled, 2 * normal, `the terminal's text is ${doubled} px, not ${2 * normal}`);
-                assert.deepEqual(await tab.evaluate(reflowSource), []);
-                await tab.evaluate("document.getElementById('terminal').scrollIntoView()");
-                for (const scheme of schemes) {
-                    await tab.emulate([{name: 'prefers-color-scheme', value: scheme}]);
+                assert.deepEqual(await p.tab.evaluate(reflowSource), []);
+                await p.tab.evaluate("document.getElementById('terminal').scrollIntoView()");
+                const shown = state.engine.cannot.mediaFeatures === undefined ? schemes : ['light'];
+                for (const scheme of shown) {
+                    if (scheme === 'dark') await p.tab.emulate(settings.darkScheme.features);
                     const file = `${state.engine.name}-${what}-text-doubled-${scheme}.png`;
-                    await tab.screenshot(join(state.screenshots, file));
+                    await p.tab.screenshot(join(state.screenshots, file));
                 }
             });
         },
@@ -190,12 +180,15 @@ function reflow() {
     const room = document.querySelector('main').clientWidth;
     if (cols * cell > room + 0.5 || (cols < 80 && (cols + 1) * cell <= room))
         problems.push(`${cols} columns of ${cell} px in ${room} px`);
+    // The page's width, without a scrollbar's: innerWidth, on Chromium's
+    // phone, grows with what reaches past the screen's edge.
+    const width = document.documentElement.clientWidth;
     const scroll = document.documentElement.scrollWidth;
-    if (scroll > innerWidth) problems.push(`the page is ${scroll} px wide in ${innerWidth}`);
+    if (scroll > width) problems.push(`the page is ${scroll} px wide in ${width}`);
     for (const e of document.querySelectorAll('body *')) {
         const right = e.getBoundingClientRect().right;
-        if (!clippedAway(e) && right > innerWidth)
-            problems.push(`${e.tagName}${e.id ? `#${e.id}` : ''}.${e.className} reaches ${right} px in ${innerWidth}`);
+        if (!clippedAway(e) && right > width)
+            problems.push(`${e.tagName}${e.id ? `#${e.id}` : ''}.${e.className} reaches ${right} px in ${width}`);
     }
     const font = parseFloat(getComputedStyle(pageUnderTest.rows).fontSize);
     if (font < 14) problems.push(`the terminal's text is ${font} px`);
