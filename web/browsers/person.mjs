@@ -3,8 +3,11 @@
 // its test, self.pageUnderTest: the terminal's columns, input, surface and
 // rows as drawn, whether a row continues the one above, and what the run
 // sent to its program.
+import {createRequire} from 'node:module';
 import {sleep} from './check.mjs';
 import {calculator} from './programs.mjs';
+
+const {pageWords, fillWords} = createRequire(import.meta.url)('../page/words.js');
 
 // Runs in the page: what the terminal shows, row by row, each row that the
 // terminal wrapped joined to the one before, without the blanks at the end
@@ -79,7 +82,10 @@ export class Person {
         return this.tab.evaluate('document.getElementById("status").textContent');
     }
 
-    async waitForStatus(text) {
+    // Waits until the status line says what the page's words (words.js)
+    // say for the key, with those values, in that language.
+    async waitForStatus(key, values = {}, language = 'en') {
+        const text = fillWords(pageWords[language][key], values);
         await this.waitFor(
             `document.getElementById("status").textContent === ${JSON.stringify(text)}`,
             `the status ${JSON.stringify(text)}`,
@@ -87,7 +93,7 @@ export class Person {
     }
 
     async waitForEnd(name) {
-        await this.waitForStatus(`${name} ended with exit status 0`);
+        await this.waitForStatus('ended', {name, status: 0});
     }
 
     // Opens the page, and waits until its programs are loaded.

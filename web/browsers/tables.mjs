@@ -148,7 +148,7 @@ export const accessibleElements = {
     hu: named.map(([selector, role, , hungarian]) => [selector, role, hungarian]),
 };
 
-// The page in Hungarian: its title and status line, and what each program's
+// The page in Hungarian: its title, and what each program's
 // manual page is headed by there (the page's own words are page/words.js's;
 // these are what a person must find of them).
-export const hungarian = {title: 'Konzolprogramok', choose: 'Válasszon programot.', manualHeading: 'LEÍRÁS'};
+export const hungarian = {title: 'Konzolprogramok', manualHeading: 'LEÍRÁS'};

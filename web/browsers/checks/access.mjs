@@ -160,10 +160,10 @@ const watchLog = `(() => {
 function screenReaderChecks(check, state) {
     const dialogue = async (p) => {
         await p.choose('calculator', calculatorPrompt);
-        await p.waitForStatus('calculator is waiting for input');
+        await p.waitForStatus('waiting', {name: 'calculator'});
         await p.type('3 + 5\r');
         await p.waitForScreen('ends with', question);
-        await p.waitForStatus('calculator is waiting for input');
+        await p.waitForStatus('waiting', {name: 'calculator'});
     };
     const heard = ['', `${calculatorPrompt}3 + 5`, '', `${calculator.the_result.trimStart()}8.000000`, question];
     const on = ['served'];
@@ -262,7 +262,7 @@ function languageCheck(check, state) {
                 for (const [key, text] of [...shown.texts, ...shown.labels])
                     assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
                 assert.equal(await p.tab.evaluate('document.title'), hungarian.title);
-                await p.waitForStatus(hungarian.choose);
+                await p.waitForStatus('choose', {}, 'hu');
                 assert.deepEqual(await wronglyNamed(p, 'hu'), []);
                 // The manifest, an app's name, in the page's language.
                 assert.equal(
@@ -278,7 +278,7 @@ function languageCheck(check, state) {
                     ['calculator', calculatorPrompt, 'en'],
                 ]) {
                     await p.choose(name, prompt);
-                    await p.waitForStatus(pageWords.hu.waiting.replace('{name}', name));
+                    await p.waitForStatus('waiting', {name}, 'hu');
                     assert.deepEqual(await p.tab.evaluate(languagesOf), {
                         terminal: speaks,
                         input: 'hu',
@@ -298,7 +298,7 @@ function languageCheck(check, state) {
                     ['en', 'true', true],
                     ['hu', 'false', false],
                 ]);
-                await p.waitForStatus('calculator is waiting for input');
+                await p.waitForStatus('waiting', {name: 'calculator'});
                 assert.deepEqual(
                     await p.tab.evaluate(
                         '((manual) => [manual.lang, manual.textContent.includes("DESCRIPTION")])(document.getElementById("manual"))',
@@ -314,7 +314,7 @@ function languageCheck(check, state) {
                 await p.tab.click('document.querySelector("[data-language=hu]")');
                 await p.open(english);
                 assert.equal(await p.tab.evaluate('document.documentElement.lang'), 'hu');
-                await p.waitForStatus(hungarian.choose);
+                await p.waitForStatus('choose', {}, 'hu');
             } finally {
                 await p.tab.evaluate('localStorage.clear()').catch(() => {});
                 await p.open(english).catch(() => {});

@@ -59,7 +59,7 @@ export function declare(check, state) {
         const p = person();
         await p.choose('prime_check', prime_check.prompt);
         await p.type('12\x03');
-        await p.waitForStatus('prime_check was interrupted');
+        await p.waitForStatus('interrupted', {name: 'prime_check'});
         await p.waitForScreen('is', `${prime_check.prompt}12^C`);
         await p.type('3\r');
         await sleep(100);
@@ -134,7 +134,7 @@ export function declare(check, state) {
             assert.deepEqual(await p.sent(), ['5', '']);
             await p.choose('prime_check', prime_check.prompt);
             await p.tab.click('document.querySelector("#keys button[data-key=c]")');
-            await p.waitForStatus('prime_check was interrupted');
+            await p.waitForStatus('interrupted', {name: 'prime_check'});
             await p.waitForScreen('is', `${prime_check.prompt}^C`);
             assert.ok(
                 await p.tab.evaluate('document.activeElement === pageUnderTest.input'),
@@ -171,7 +171,7 @@ export function declare(check, state) {
     // program has ended, with what it wrote last in sight.
     const session = async (p) => {
         await p.choose('calculator', calculatorPrompt);
-        await p.waitForStatus('calculator is waiting for input');
+        await p.waitForStatus('waiting', {name: 'calculator'});
         await p.type('中 + 1\x157 / 2\r');
         await p.waitForScreen('ends with', question);
         // The rest of the malformed line answers the question, and ends it.
@@ -216,7 +216,7 @@ export function declare(check, state) {
                 type: 'text/plain;charset=utf-8',
                 text: `${screen}\n`,
             });
-            await p.waitForStatus('The session of calculator is saved as calculator.txt.');
+            await p.waitForStatus('saved', {name: 'calculator', file: 'calculator.txt'});
         },
     );
 
@@ -224,7 +224,7 @@ export function declare(check, state) {
         const p = person();
         const screen = await session(p);
         await p.tab.click('document.getElementById("copy")');
-        await p.waitForStatus('The session of calculator is copied.');
+        await p.waitForStatus('copied', {name: 'calculator'});
         assert.equal(await p.tab.clipboard(), screen);
     });
 
@@ -272,7 +272,7 @@ export function declare(check, state) {
             };
             document.querySelector('nav a[data-program="circle_calc"]').click();
         })()`);
-        await p.waitForStatus('circle_calc failed to start: RangeError: out of memory');
+        await p.waitForStatus('failedToStart', {name: 'circle_calc', error: 'RangeError: out of memory'});
         await p.choose('prime_check', prime_check.prompt);
         await p.type('7\r');
         await p.waitForEnd('prime_check');
