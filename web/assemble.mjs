@@ -142,12 +142,18 @@ for (const [name, contents] of files) writeFileSync(join(page, name), contents);
 writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
 
 // The single file: the same page, its styles and scripts within it, the
-// scripts at the end of the body in the order that the folder runs them
-// (each program's, its WebAssembly's script with it, before app.js, which
-// loads them there), and no service worker or manifest (app.js), which a
-// single file cannot have.
+// scripts at the end of the body in the order that the folder runs them:
+// the words, then those that after-paint.js loads (which it needs not
+// itself), each program's and its WebAssembly's before app.js, which loads
+// them there; and no service worker or manifest (app.js), which a single
+// file cannot have.
 let html = files.get('index.html');
-const order = Array.from(html.matchAll(/<script src="([^"]+)" defer( blocking="render")?><\/script>/g), (m) => m[1]);
+const later = /<script src="after-paint\.js" defer data-scripts="([^"]+)"><\/script>\n/.exec(html);
+if (later === null) throw new Error('index.html: no after-paint.js with its data-scripts');
+const order = [
+    ...Array.from(html.matchAll(/<script src="([^"]+)" defer blocking="render"><\/script>/g), (m) => m[1]),
+    ...later[1].split(' '),
+];
 if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
 const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);
 const scripts = [...order.slice(0, -1), ...programScripts, 'app.js'].map((name) => inlinable(name, files.get(name)));
@@ -168,7 +174,7 @@ for (const name of ['xterm.css', 'style.css']) {
         `<style>\n${inlinable(name, files.get(name))}</style>`,
     );
 }
-html = html.replace(/<script src="[^"]*" defer( blocking="render")?><\/script>\n/g, '');
+html = html.replace(/<script src="[^"]*" defer( blocking="render"| data-scripts="[^"]*")><\/script>\n/g, '');
 html = fillOnce(
     'index.html',
     html,
