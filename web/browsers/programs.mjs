@@ -1,7 +1,7 @@
 // Each program's texts, byte for byte, from where the programs' own tests
 // spell them once: tests/programs.hpp, each program's namespace and in it
 // each `inline const std::string NAME = "...";`. So no prompt or answer is
-// written in the page's tests: prime_check.prompt is "Adja meg a szamot: ".
+// written in the page's tests, and each is read as, say, prime_check.prompt.
 import {readFileSync} from 'node:fs';
 
 const header = readFileSync(new URL('../../tests/programs.hpp', import.meta.url), 'utf8');
