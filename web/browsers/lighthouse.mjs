@@ -29,8 +29,11 @@ const runs = 3;
 // Over nine runs of this script on one commit (December 2026, 2 cores; the
 // machine busy with builds, and four of them beside a core kept busy too),
 // the phone's 27 single runs scored 80 to 99 and their medians 85 to 97;
-// the desktop's, 99 or 100. The floors sit below those, so that only a
-// real loss fails.
+// the desktop's, 99 or 100. Since the page draws its text before it loads
+// the terminal, ten runs (five beside a core kept busy) gave the phone's
+// medians 100 in each language, its single runs 97 to 100, blocking
+// medians 1 to 45 ms and largest paints 0.9 to 1.4 s. The floors sit below
+// all of those, so that only a real loss fails.
 const lowest = {
     mobile: {performance: 75, accessibility: 100, 'best-practices': 100, seo: 100},
     desktop: {performance: 95, accessibility: 100, 'best-practices': 100, seo: 100},
