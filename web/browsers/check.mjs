@@ -60,7 +60,7 @@ export const pageWays = ['served', 'disk', 'single-file', 'phone'];
 // The check runs here only if it is declared for this way and engine.
 export function declaring(where, engine, way) {
     return (what, {on = pageWays, engines, needs = [], timeout = way.timeout} = {}, body) => {
-        const unknown = needs.find((need) => !(need in abilities));
+        const unknown = needs.find((need) => !abilities.has(need));
         if (unknown !== undefined) throw new Error(`${what}: no ability named ${unknown} (driver.mjs)`);
         if (!on.includes(way.name) || (engines !== undefined && !engines.includes(engine.name))) return;
         check(

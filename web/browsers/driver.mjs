@@ -19,19 +19,19 @@ export const settings = {
     textDoubled: {fontSizes: [32, 26]},
 };
 
-// The abilities that a driver may lack: the methods of a tab that each
-// stands for, or the setting that the engine opens a tab in.
-export const abilities = {
-    touch: ['tap'],
-    softKeyboard: ['insertText'],
-    compose: ['compose'],
-    mediaFeatures: ['emulate'],
-    fontSizes: ['setFontSizes'],
-    clipboard: ['clipboard'],
-    accessibilityTree: ['logInTree'],
-    installability: ['installabilityErrors'],
-    ...Object.fromEntries(Object.keys(settings).map((setting) => [setting, []])),
-};
+// The abilities that a driver may lack: each a method of a tab (Tab's,
+// below, says which) or a setting that the engine opens a tab in.
+export const abilities = new Set([
+    'touch',
+    'softKeyboard',
+    'compose',
+    'mediaFeatures',
+    'fontSizes',
+    'clipboard',
+    'accessibilityTree',
+    'installability',
+    ...Object.keys(settings),
+]);
 
 const owed = (object, method) => {
     throw new Error(`${object.constructor.name} has no ${method} of its own`);
@@ -46,7 +46,7 @@ export class Engine {
         this.cannot = cannot;
         this.windows = windows;
         for (const ability of Object.keys(cannot))
-            if (!(ability in abilities)) throw new Error(`${name}: no ability named ${ability}`);
+            if (!abilities.has(ability)) throw new Error(`${name}: no ability named ${ability}`);
     }
 
     // Starts the browser.
