@@ -14,7 +14,7 @@
 # not set.
 
 needs_build="cmake:cmake ninja:ninja-build c++:g++"
-needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc po4a-translate:po4a"
+needs_test="$needs_build libgtest-dev libgmock-dev mandoc:mandoc po4a:po4a"
 needs_benchmark="$needs_build libbenchmark-dev"
 needs_throughput="$needs_benchmark hyperfine:hyperfine bc:bc factor:coreutils"
 # The compilers of the other targets, and what builds the page.
@@ -22,7 +22,7 @@ compilers_linux="i686-linux-gnu-g++:g++-i686-linux-gnu
     arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf aarch64-linux-gnu-g++:g++-aarch64-linux-gnu"
 compilers_windows="x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix"
-needs_page="$needs_build em++:emscripten node:nodejs npm:npm mandoc:mandoc po4a-translate:po4a"
+needs_page="$needs_build em++:emscripten node:nodejs npm:npm mandoc:mandoc po4a:po4a"
 # And for each stage of CI (.ci/run) that needs more than the above, and
 # for scripts/release and scripts/check-release.
 needs_format="git:git clang-format:clang-format node:nodejs npm:npm"
