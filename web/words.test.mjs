@@ -7,7 +7,7 @@ import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
 
 const require = createRequire(import.meta.url);
-const {pageWords, pageLanguages, fillWords, chooseLanguage} = require('./page/words.js');
+const {pageWords, pageLanguages, sameInEveryLanguage, fillWords, chooseLanguage} = require('./page/words.js');
 const placeholders = (text) => (text.match(/\{\w+\}/g) || []).sort();
 
 describe('the words', () => {
@@ -22,6 +22,19 @@ describe('the words', () => {
             }
         });
     }
+
+    it('every entry but the names that the table keeps is translated: none reads as its English', () => {
+        for (const key of sameInEveryLanguage) assert.ok(key in pageWords.en, `${key} is no entry`);
+        for (const language of pageLanguages.filter((language) => language !== 'en'))
+            for (const key of Object.keys(pageWords.en).filter((key) => !sameInEveryLanguage.includes(key)))
+                assert.notEqual(pageWords[language][key], pageWords.en[key], `${language}: ${key} is English`);
+    });
+
+    it('Hungarian names keys as its users read them, Ctrl+D, not Ctrl-D', () => {
+        const all = Object.values(pageWords.hu).join('\n');
+        assert.doesNotMatch(all, /\bCtrl-/);
+        assert.match(all, /\bCtrl\+D\b/);
+    });
 
     it('Hungarian is written with its own quotation marks and accents, not ASCII stand-ins', () => {
         const all = Object.values(pageWords.hu).join('\n');

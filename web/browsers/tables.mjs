@@ -135,12 +135,12 @@ const named = [
     ['nav a[data-program=calculator]', 'link', 'calculator in English', 'calculator angolul'],
     ['#languages', 'group', 'Language', 'Nyelv'],
     ['#console', 'region', 'Terminal', 'Terminál'],
-    ['#console textarea', 'textbox', 'Terminal input', 'Terminálbemenet'],
-    ['button[data-key=d]', 'button', 'Ctrl-D: end of input', 'Ctrl-D: a bemenet vége'],
-    ['button[data-key=c]', 'button', 'Ctrl-C: interrupt', 'Ctrl-C: megszakítás'],
+    ['#console textarea', 'textbox', 'Terminal input', 'A terminál bemenete'],
+    ['button[data-key=d]', 'button', 'Ctrl-D: end of input', 'Ctrl+D: a bemenet vége'],
+    ['button[data-key=c]', 'button', 'Ctrl-C: interrupt', 'Ctrl+C: megszakítás'],
     ['#copy', 'button', 'Copy the session', 'A munkamenet másolása'],
     ['#save', 'button', 'Save the session', 'A munkamenet mentése'],
-    ['#transcript', 'log', 'Transcript', 'Átirat'],
+    ['#transcript', 'log', 'Transcript', 'Leirat'],
     ['#manual', 'region', 'Manual page', 'Kézikönyvoldal'],
 ];
 export const accessibleElements = {
@@ -148,7 +148,13 @@ export const accessibleElements = {
     hu: named.map(([selector, role, , hungarian]) => [selector, role, hungarian]),
 };
 
-// The page in Hungarian: its title, and what each program's
-// manual page is headed by there (the page's own words are page/words.js's;
-// these are what a person must find of them).
-export const hungarian = {title: 'Konzolprogramok', manualHeading: 'LEÍRÁS'};
+// The page in Hungarian: its title, what each program's manual page shows
+// there (its first two sections' names, the header's volume and the date's
+// form), and what mandoc writes in English, which it must not show (the
+// page's own words are page/words.js's; these are what a person must find
+// of them).
+export const hungarian = {
+    title: 'Konzolprogramok',
+    manualShows: ['NÉV', 'LEÍRÁS', 'Általános parancsok kézikönyve', /\b2026\. december 1\d\./],
+    manualNotEnglish: ['NAME', 'DESCRIPTION', 'General Commands Manual', 'December'],
+};

@@ -43,18 +43,20 @@ const pageWords = {
             'afresh.',
         loading: 'Loading the programs…',
         choose: 'Choose a program.',
-        notLoaded: 'The programs could not be loaded: {error}',
-        fileNotLoaded: '{file} could not be loaded',
+        notLoaded:
+            'The programs could not be loaded: {name} is missing or damaged. Reload the page to try again. ' +
+            '({detail})',
+        fileNotLoaded: '{file} did not load',
         running: '{name} is running',
         waiting: '{name} is waiting for input',
         ended: '{name} ended with exit status {status}',
         interrupted: '{name} was interrupted',
-        failedToStart: '{name} failed to start: {error}',
-        failed: '{name} failed: {error}',
+        failedToStart: '{name} could not be started. ({error})',
+        failed: '{name} stopped with an error. ({error})',
         noSession: 'No session yet: choose a program.',
         copied: 'The session of {name} is copied.',
-        notCopied: 'The session could not be copied: {error}',
-        refused: 'the browser refused',
+        notCopied: 'The session could not be copied to the clipboard. ({error})',
+        refused: 'the browser did not allow it',
         saved: 'The session of {name} is saved as {file}.',
     },
     hu: {
@@ -62,44 +64,51 @@ const pageWords = {
         title: 'Konzolprogramok',
         shortName: 'Konzol',
         description:
-            'Négy kis konzolprogram a böngészőben: prímszám-ellenőrző, körszámoló, háromszög-ellenőrző és ' +
+            'Négy kis konzolprogram a böngészőben: prímszámvizsgáló, körszámító, háromszögvizsgáló és ' +
             'számológép, mindegyik a kézikönyvoldalával.',
         programs: 'Programok',
         language: 'Nyelv',
         'speaks.hu': 'magyarul',
         'speaks.en': 'angolul',
         terminal: 'Terminál',
-        terminalInput: 'Terminálbemenet',
-        endOfInput: 'Ctrl-D: a bemenet vége',
-        interrupt: 'Ctrl-C: megszakítás',
+        terminalInput: 'A terminál bemenete',
+        endOfInput: 'Ctrl+D: a bemenet vége',
+        interrupt: 'Ctrl+C: megszakítás',
         copy: 'A munkamenet másolása',
         save: 'A munkamenet mentése',
-        transcript: 'Átirat',
+        transcript: 'Leirat',
         manual: 'Kézikönyvoldal',
         noScript:
-            'A programok futásához JavaScript kell, ez itt ki van kapcsolva: nyissa meg ezt az oldalt egy ' +
-            'webböngészőben.',
+            'A programok futtatásához JavaScript szükséges, ez itt ki van kapcsolva: nyissa meg ezt az oldalt ' +
+            'egy webböngészőben.',
         footer:
-            'Gépeljen úgy, mint egy konzolon: a Backspace és a Ctrl-U a sort szerkeszti, az Enter elküldi, a Ctrl-D ' +
-            'lezárja a bemenetet, a Ctrl-C megszakítja a programot. Az Esc, majd a Tab kilép a terminálból. Egy ' +
-            'program újra kiválasztva elölről indul.',
+            'Gépeljen úgy, mint egy konzolon: a Backspace és a Ctrl+U a sort szerkeszti, az Enter elküldi, a Ctrl+D ' +
+            'lezárja a bemenetet, a Ctrl+C megszakítja a programot. Az Esc, majd a Tab kilép a terminálból. Ha egy ' +
+            'programot újra kiválaszt, elölről indul.',
         loading: 'A programok betöltése…',
-        choose: 'Válasszon programot.',
-        notLoaded: 'A programok nem tölthetők be: {error}',
-        fileNotLoaded: '{file} nem tölthető be',
+        choose: 'Válasszon egy programot.',
+        notLoaded:
+            'A programokat nem sikerült betölteni, mert ez a program hiányzik vagy sérült: {name}. Próbálja újra ' +
+            'az oldal frissítésével. ({detail})',
+        fileNotLoaded: 'nem töltődött be: {file}',
         running: '{name}: fut',
         waiting: '{name}: bemenetre vár',
-        ended: '{name}: befejeződött, kilépési kód: {status}',
+        ended: '{name}: véget ért, kilépési kód: {status}',
         interrupted: '{name}: megszakítva',
-        failedToStart: '{name}: nem indítható el: {error}',
-        failed: '{name}: hiba történt: {error}',
-        noSession: 'Még nincs munkamenet: válasszon programot.',
+        failedToStart: '{name}: a programot nem sikerült elindítani. ({error})',
+        failed: '{name}: a program hibával leállt. ({error})',
+        noSession: 'Még nincs munkamenet: válasszon egy programot.',
         copied: '{name}: a munkamenet a vágólapra másolva.',
-        notCopied: 'A munkamenet nem másolható: {error}',
-        refused: 'a böngésző megtagadta',
+        notCopied: 'A munkamenetet nem sikerült a vágólapra másolni. ({error})',
+        refused: 'a böngésző nem engedélyezte',
         saved: '{name}: a munkamenet mentve „{file}” néven.',
     },
 };
+
+// The entries meant to read the same in every language, names alone (a
+// program's, a key's): none yet. words.test.mjs holds every other entry to
+// differ from its English, so that none is left untranslated.
+const sameInEveryLanguage = [];
 
 const pageLanguages = Object.keys(pageWords);
 
@@ -120,7 +129,7 @@ function chooseLanguage(stored, address, preferred) {
 }
 
 if (typeof module === 'object') {
-    module.exports = {pageWords, pageLanguages, fillWords, chooseLanguage};
+    module.exports = {pageWords, pageLanguages, sameInEveryLanguage, fillWords, chooseLanguage};
 } else {
     // In the page: the language chosen, the page's words in it, and the
     // switch. Storage may be refused (a sandbox, a private window): the
