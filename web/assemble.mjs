@@ -93,6 +93,71 @@ function inlinable(name, text) {
     return text;
 }
 
+// What mandoc writes in English into a translated manual page: the first
+// section's name and the date, which its lint wants so in the installed
+// page, the header's volume, which it writes itself, and ‘…’ around a
+// literal. On the page, in the page's language; each must be found, so that
+// a change in mandoc's HTML fails the assembly rather than leave English.
+const manualWords = {
+    hu: {
+        NAME: 'NÉV',
+        'General Commands Manual': 'Általános parancsok kézikönyve',
+        months: [
+            'január',
+            'február',
+            'március',
+            'április',
+            'május',
+            'június',
+            'július',
+            'augusztus',
+            'szeptember',
+            'október',
+            'november',
+            'december',
+        ],
+        date: (year, month, day) => `${year}. ${month} ${day}.`,
+        quotes: ['\u201e', '\u201d'],
+    },
+};
+const englishMonths = [
+    'January',
+    'February',
+    'March',
+    'April',
+    'May',
+    'June',
+    'July',
+    'August',
+    'September',
+    'October',
+    'November',
+    'December',
+];
+
+function inLanguage(html, language, file) {
+    const words = manualWords[language];
+    if (words === undefined) return html;
+    const replace = (text, pattern, by) => {
+        const replaced = text.replace(pattern, by);
+        if (replaced === text) throw new Error(`${file}: mandoc's HTML has no ${pattern} to put in ${language}`);
+        return replaced;
+    };
+    html = replace(html, /(<h1 class="Sh"[^>]*>(?:<a [^>]*>)?)NAME(<)/, `$1${words.NAME}$2`);
+    html = replace(
+        html,
+        /(<td class="head-vol">)General Commands Manual(<)/,
+        `$1${words['General Commands Manual']}$2`,
+    );
+    html = replace(html, /(<td class="foot-date">)(\w+) (\d+), (\d+)(<)/, (whole, before, month, day, year, after) => {
+        const index = englishMonths.indexOf(month);
+        if (index < 0) throw new Error(`${file}: ${month} is no month`);
+        return `${before}${words.date(year, words.months[index], day)}${after}`;
+    });
+    const [open, close] = words.quotes;
+    return html.replace(/&#x2018;(<code class="Li">[\s\S]*?<\/code>)&#x2019;/g, `${open}$1${close}`);
+}
+
 // Each program as a classic script that adds it to consolePrograms: the
 // module that emscripten wrote (kept in a function of its own, so that its
 // names stay its own) and its manual page, in each of the page's
@@ -105,7 +170,11 @@ function programScript(name) {
     const manual = Object.fromEntries(
         pageLanguages.map((language) => [
             language,
-            execFileSync(mandoc, ['-T', 'html', '-O', 'fragment', source(language)], {encoding: 'utf8'}),
+            inLanguage(
+                execFileSync(mandoc, ['-T', 'html', '-O', 'fragment', source(language)], {encoding: 'utf8'}),
+                language,
+                source(language),
+            ),
         ]),
     );
     const text = JSON.stringify(manual).replace(/</g, '\\u003c');

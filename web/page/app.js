@@ -148,12 +148,26 @@ function fitColumns() {
 fitColumns();
 window.addEventListener('resize', fitColumns);
 
+// A file of the page that did not come: said in the page's language at
+// each telling, as a detail of the sentence that says which program is
+// missing (the browser's own errors, where it gives one, are in its words).
+class FileNotLoaded extends Error {
+    constructor(file) {
+        super(file);
+        this.file = file;
+    }
+
+    toString() {
+        return words.say('fileNotLoaded', {file: this.file});
+    }
+}
+
 function loadScript(file) {
     return new Promise((resolve, reject) => {
         const script = document.createElement('script');
         script.src = file;
         script.onload = resolve;
-        script.onerror = () => reject(new Error(words.say('fileNotLoaded', {file})));
+        script.onerror = () => reject(new FileNotLoaded(file));
         document.head.append(script);
     });
 }
@@ -167,7 +181,7 @@ async function compiled(name) {
             return await WebAssembly.compileStreaming(fetch(`${name}.wasm`));
         } catch {
             const response = await fetch(`${name}.wasm`);
-            if (!response.ok) throw new Error(words.say('fileNotLoaded', {file: `${name}.wasm`}));
+            if (!response.ok) throw new FileNotLoaded(`${name}.wasm`);
             return WebAssembly.compile(await response.arrayBuffer());
         }
     }
@@ -176,10 +190,14 @@ async function compiled(name) {
 }
 
 async function load(name) {
-    const wasm = compiled(name);
-    if (!self.consolePrograms.has(name)) await loadScript(`${name}.js`);
-    const {create, manual: page} = self.consolePrograms.get(name);
-    programs.set(name, {create, wasm: await wasm, page});
+    try {
+        const wasm = compiled(name);
+        if (!self.consolePrograms.has(name)) await loadScript(`${name}.js`);
+        const {create, manual: page} = self.consolePrograms.get(name);
+        programs.set(name, {create, wasm: await wasm, page});
+    } catch (error) {
+        throw new Error(name, {cause: error});
+    }
 }
 
 // The manual page of the program that runs, in the page's language.
@@ -360,7 +378,7 @@ setTimeout(() =>
             document.body.dataset.ready = 'true';
             startFromAddress();
         },
-        (error) => tell('notLoaded', {error}),
+        (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
     ),
 );
 

@@ -237,7 +237,10 @@ const languagesOf = `((manual) => ({
     log: document.getElementById('transcript').lang,
     rows: Array.from(new Set(Array.from(document.querySelectorAll('#transcript > div'), (row) => row.lang))),
     manual: manual.lang,
-    manualHeading: manual.textContent.includes(${JSON.stringify(hungarian.manualHeading)}),
+    manualMissing: [${hungarian.manualShows.map((shown) => (typeof shown === 'string' ? JSON.stringify(shown) : shown))}]
+        .filter((shown) => (typeof shown === 'string' ? !manual.textContent.includes(shown) : !shown.test(manual.textContent)))
+        .map(String),
+    manualEnglish: ${JSON.stringify(hungarian.manualNotEnglish)}.filter((english) => manual.textContent.includes(english)),
 }))(document.getElementById('manual'))`;
 
 // Each language's button: whether it is pressed, and underlined.
@@ -285,7 +288,8 @@ function languageCheck(check, state) {
                         log: speaks,
                         rows: [speaks],
                         manual: 'hu',
-                        manualHeading: true,
+                        manualMissing: [],
+                        manualEnglish: [],
                     });
                 }
                 assert.deepEqual(await axeFindings(p), {violations: [], incomplete: []});
