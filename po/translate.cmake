@@ -5,7 +5,7 @@
 # manual page of LANGUAGES for PROGRAMS goes to OUTPUT/LANGUAGE/PROGRAM.1,
 # with the blanks that po4a leaves at the ends of some lines taken off, so
 # that mandoc -T lint finds nothing; and README.LANGUAGE.md, which is kept in
-# the source tree, must be the one that po4a made. Each page is renamed into
+# the source tree, must be the one that po4a made, blank lines aside. Each page is renamed into
 # place at once, so that two runs at the same time (make may run the rule
 # once for each target that needs a page) never see each other's half.
 string(RANDOM LENGTH 12 tag)
@@ -38,6 +38,12 @@ foreach(language IN LISTS LANGUAGES)
         else()
             set(kept "")
         endif()
+        # Line for line, blank lines and blanks at line ends aside, so that
+        # another version of po4a, which may space a list otherwise, agrees.
+        foreach(text IN ITEMS made kept)
+            string(REGEX REPLACE "[ \t]+\n" "\n" ${text} "${${text}}")
+            string(REGEX REPLACE "\n\n+" "\n" ${text} "${${text}}")
+        endforeach()
         if(NOT made STREQUAL kept)
             list(APPEND stale "${readme} is not what po4a makes of README.md and ${po}")
         endif()
