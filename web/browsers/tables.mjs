@@ -138,8 +138,8 @@ const named = [
     ['#console textarea', 'textbox', 'Terminal input', 'A terminál bemenete'],
     ['button[data-key=d]', 'button', 'Ctrl-D: end of input', 'Ctrl+D: a bemenet vége'],
     ['button[data-key=c]', 'button', 'Ctrl-C: interrupt', 'Ctrl+C: megszakítás'],
-    ['#copy', 'button', 'Copy the session', 'A munkamenet másolása'],
-    ['#save', 'button', 'Save the session', 'A munkamenet mentése'],
+    ['#copy', 'button', 'Copy the session', 'Munkamenet másolása'],
+    ['#save', 'button', 'Save the session', 'Munkamenet mentése'],
     ['#transcript', 'log', 'Transcript', 'Leirat'],
     ['#manual', 'region', 'Manual page', 'Kézikönyvoldal'],
 ];

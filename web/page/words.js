@@ -74,12 +74,12 @@ const pageWords = {
         terminalInput: 'A terminál bemenete',
         endOfInput: 'Ctrl+D: a bemenet vége',
         interrupt: 'Ctrl+C: megszakítás',
-        copy: 'A munkamenet másolása',
-        save: 'A munkamenet mentése',
+        copy: 'Munkamenet másolása',
+        save: 'Munkamenet mentése',
         transcript: 'Leirat',
         manual: 'Kézikönyvoldal',
         noScript:
-            'A programok futtatásához JavaScript szükséges, ez itt ki van kapcsolva: nyissa meg ezt az oldalt ' +
+            'A programok futtatásához JavaScript szükséges, amely itt ki van kapcsolva: nyissa meg ezt az oldalt ' +
             'egy webböngészőben.',
         footer:
             'Gépeljen úgy, mint egy konzolon: a Backspace és a Ctrl+U a sort szerkeszti, az Enter elküldi, a Ctrl+D ' +
@@ -88,8 +88,8 @@ const pageWords = {
         loading: 'A programok betöltése…',
         choose: 'Válasszon egy programot.',
         notLoaded:
-            'A programokat nem sikerült betölteni, mert ez a program hiányzik vagy sérült: {name}. Próbálja újra ' +
-            'az oldal frissítésével. ({detail})',
+            'A programokat nem sikerült betölteni, mert hiányzik vagy sérült ez a program: {name}. Töltse újra ' +
+            'az oldalt, és próbálja meg ismét. ({detail})',
         fileNotLoaded: 'nem töltődött be: {file}',
         running: '{name}: fut',
         waiting: '{name}: bemenetre vár',
