@@ -1,21 +1,41 @@
 // A check: a named test of node:test with a time limit, declared in the
-// checks file that holds it (declaring, below). What a driver cannot do, it
-// says by throwing Unsupported: the check is then skipped, counted as not
-// run, and listed by name at the end. A check that runs out
-// of time marks its engine's driver as hung, and the engine's checks after
-// it fail at once, instead of each waiting out its own limit. Every check
-// is kept with what became of it, for the totals at the end of the run: one
-// that never started (its page did not open, say) failed.
+// checks file that holds it (declaring, below). A check that asks for what
+// its engine cannot do is skipped, counted as not run, and listed by name
+// at the end, with the reason: where it declares that it needs an ability
+// that the engine lacks (driver.mjs's cannot), or where it throws
+// Unsupported. A check fails where its engine's tabs report an error, or a
+// fetch from elsewhere, while it runs (but what it provokes on purpose,
+// person.mjs's provoking). A check that runs out of time marks its
+// engine's driver as hung, and the engine's checks after it fail at once,
+// instead of each waiting out its own limit. Every check is kept with what
+// became of it, for the totals at the end of the run: one that never
+// started (its page did not open, say) failed.
 import {it} from 'node:test';
-import {abilities} from './driver.mjs';
-
-export class Unsupported extends Error {}
+import {abilities, Unsupported} from './driver.mjs';
 
 export const notRun = [];
 
 const outcomes = new Map(); // a check's name: passed, failed, not run, or never started
 
-export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// What the engine's tabs reported that no check has answered for yet, from
+// the first; and, after it, those reported since start.
+function reported(engine, start) {
+    const problems = engine.problems ?? [];
+    const earlier = problems.slice(engine.answered ?? 0, start);
+    const since = problems.slice(start);
+    engine.answered = problems.length;
+    return [
+        ...earlier.map((problem) => `before it began (its page opening, or after the check before it): ${problem}`),
+        ...since,
+    ];
+}
+
+// Fails where the engine's tabs reported what no check answered for: in
+// the hook that closes a way of opening the page, after its last check.
+export function answerFor(engine) {
+    const left = reported(engine, engine.problems.length);
+    if (left.length > 0) throw new Error(`the page reported:\n${left.join('\n')}`);
+}
 
 // where: the engine and page, for the names; engine: the engine's state,
 // whose hung says where its driver stopped answering.
@@ -32,22 +52,58 @@ export function check(where, engine, what, body, {timeout = 90_000} = {}) {
                 fail(new Error(`no answer within ${timeout / 1000} s`));
             }, timeout);
         });
+        const start = engine.problems?.length ?? 0;
+        let failure = null;
         try {
             await Promise.race([body(), limit]);
-            outcomes.set(name, 'passed');
         } catch (error) {
-            if (!(error instanceof Unsupported)) throw error;
-            outcomes.set(name, 'not run');
-            notRun.push(`${name} (${error.message})`);
-            t.skip(error.message);
+            failure = error;
         } finally {
             clearTimeout(timer);
         }
+        // What the page reported outranks what the check found.
+        const problems = reported(engine, start);
+        if (problems.length > 0) {
+            const also = failure === null ? '' : `\nand the check found: ${failure.message}`;
+            throw new Error(`the page reported, during "${what}":\n${problems.join('\n')}${also}`);
+        }
+        if (failure instanceof Unsupported) {
+            outcomes.set(name, 'not run');
+            notRun.push(`${name} (${failure.message})`);
+            t.skip(failure.message);
+            return;
+        }
+        if (failure !== null) throw failure;
+        outcomes.set(name, 'passed');
     });
 }
 
 // The ways of opening the page that a check runs on where it names none.
 export const pageWays = ['served', 'disk', 'single-file', 'phone'];
+
+const declarationKeys = ['on', 'engines', 'needs', 'timeout'];
+
+// A declaration's names, each one that exists, else an error naming it and
+// the file. known: the names of the ways of opening and of the engines.
+function checkNames(file, what, declaration, body, known) {
+    const wrong = (why) => new Error(`checks/${file}: "${what}": ${why}`);
+    if (typeof what !== 'string' || what === '') throw wrong('a check is named by a string');
+    if (typeof body !== 'function') throw wrong('its body is not a function');
+    for (const key of Object.keys(declaration))
+        if (!declarationKeys.includes(key)) throw wrong(`no declaration named ${key} (${declarationKeys.join(', ')})`);
+    const names = (key, kind, all) => {
+        const given = declaration[key];
+        if (given === undefined) return;
+        if (!Array.isArray(given)) throw wrong(`${key} is not a list of ${kind}s`);
+        for (const name of given)
+            if (!all.includes(name)) throw wrong(`no ${kind} named ${JSON.stringify(name)} (${all.join(', ')})`);
+    };
+    names('on', 'way of opening', known.ways);
+    names('engines', 'engine', known.engines);
+    names('needs', 'ability', [...abilities]);
+    const {timeout} = declaration;
+    if (timeout !== undefined && !(Number.isFinite(timeout) && timeout > 0)) throw wrong('timeout is not a time in ms');
+}
 
 // What a checks file's declare(check, state) is given as check, for one
 // way of opening the page (way.name) in one engine: check(what,
@@ -57,23 +113,29 @@ export const pageWays = ['served', 'disk', 'single-file', 'phone'];
 //   needs: the abilities of a driver (driver.mjs) that it needs: where the
 //     engine lacks one, the check is counted as not run, with the reason;
 //   timeout: its time limit in ms, where not the way's.
-// The check runs here only if it is declared for this way and engine.
-export function declaring(where, engine, way) {
-    return (what, {on = pageWays, engines, needs = [], timeout = way.timeout} = {}, body) => {
-        const unknown = needs.find((need) => !abilities.has(need));
-        if (unknown !== undefined) throw new Error(`${what}: no ability named ${unknown} (driver.mjs)`);
+// Every name is checked (checkNames), whether or not the check runs here;
+// one that runs here, for this way and engine, is put in planned, as
+// {what, timeout, body}. file: the checks file's {name, declared}, whose
+// declared counts its checks.
+export function declaring(file, engine, way, known, planned) {
+    return (what, declaration = {}, body) => {
+        checkNames(file.name, what, declaration, body, known);
+        file.declared++;
+        const {on = pageWays, engines, needs = [], timeout = way.timeout} = declaration;
         if (!on.includes(way.name) || (engines !== undefined && !engines.includes(engine.name))) return;
-        check(
-            where,
-            engine,
+        if (planned.some((other) => other.what === what))
+            throw new Error(
+                `checks/${file.name}: "${what}": a second check of that name in ${engine.name}, ${way.name}`,
+            );
+        planned.push({
             what,
-            async () => {
+            timeout,
+            async body() {
                 const lacking = needs.find((need) => engine.cannot[need] !== undefined);
                 if (lacking !== undefined) throw new Unsupported(engine.cannot[lacking]);
                 await body();
             },
-            {timeout},
-        );
+        });
     };
 }
 

@@ -1,11 +1,17 @@
 // What the checks ask of a browser's driver, written once: an engine, which
 // launches the browser, opens tabs (in a reader's setting, too) and ends
-// it; and a tab, through which person.mjs and the checks act and look. Each driver (puppeteer.mjs,
-// webkit.mjs) extends both classes. What a driver cannot do, its engine
-// names in cannot, ability: the reason; the runner counts a check that
-// declares it needs that ability as not run, with the reason, and the tab's
-// method, called anyway, throws Unsupported with it.
-import {Unsupported} from './check.mjs';
+// it; and a tab, through which person.mjs and the checks act and look. Each
+// driver (puppeteer.mjs, webkit.mjs) extends both classes. What a driver
+// cannot do, its engine names in cannot, ability: the reason. A check that
+// uses an ability says so in its declaration (needs, in check.mjs), and the
+// runner counts it as not run where the engine lacks it, with the reason;
+// a tab's method of an ability that the engine lacks, reached anyway, fails
+// the check that forgot to declare it.
+
+// What a check throws where the engine cannot do what it asks for a reason
+// that no ability names (a window that is never that narrow, say): the
+// check is counted as not run, with the reason.
+export class Unsupported extends Error {}
 
 // The reader's settings that a tab may be opened in (Engine.openIn), as
 // media features that a driver sets on a tab, or the browser's default text
@@ -37,14 +43,27 @@ const owed = (object, method) => {
     throw new Error(`${object.constructor.name} has no ${method} of its own`);
 };
 
+// An ability that the engine lacks, reached: the runner skips a check that
+// declares it needs it, so this one did not.
+function undeclared(engine, ability) {
+    const reason = engine.cannot[ability];
+    if (reason !== undefined)
+        throw new Error(
+            `${engine.name} cannot ${ability} (${reason}): a check that uses it declares needs: ['${ability}']`,
+        );
+}
+
 export class Engine {
     // name: chromium, firefox or webkit; cannot: ability: why not; windows:
     // how many tabs it holds open at once (WebKit's driver has one window,
     // and opens no second while a tab holds it).
+    // problems: what its tabs reported of errors and requests, in order,
+    // which the runner gives to the check that was running (check.mjs).
     constructor(name, cannot = {}, windows = Infinity) {
         this.name = name;
         this.cannot = cannot;
         this.windows = windows;
+        this.problems = [];
         for (const ability of Object.keys(cannot))
             if (!abilities.has(ability)) throw new Error(`${name}: no ability named ${ability}`);
     }
@@ -64,7 +83,7 @@ export class Engine {
     // the driver sets it on a tab; else its own, from a browser launched in
     // the setting.
     async openIn(setting, size, touch = false) {
-        if (this.cannot[setting] !== undefined) throw new Unsupported(this.cannot[setting]);
+        undeclared(this, setting);
         const tab = await this.open(size, touch);
         try {
             const {features, fontSizes} = settings[setting];
@@ -90,23 +109,23 @@ export class Engine {
 }
 
 // Where an expression names an element, it is evaluated in the page.
-// problems: what the engine reported of errors and requests.
+// problems: the engine's (above), where a driver puts what the tab reports.
 export class Tab {
     constructor(engine) {
         this.engine = engine;
-        this.problems = [];
+        this.problems = engine.problems;
         this.touch = false;
     }
 
-    // Throws Unsupported, with why, where the engine lacks the ability.
-    cannot(ability) {
-        const reason = this.engine.cannot[ability];
-        if (reason !== undefined) throw new Unsupported(reason);
+    // Fails the check where the engine lacks the ability, which the check
+    // then did not declare that it needs.
+    needs(ability) {
+        undeclared(this.engine, ability);
     }
 
     // A method of an ability that a driver has not written.
     lacking(ability, method) {
-        this.cannot(ability);
+        this.needs(ability);
         owed(this, method);
     }
 

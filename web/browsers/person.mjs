@@ -4,7 +4,7 @@
 // rows as drawn, whether a row continues the one above, and what the run
 // sent to its program.
 import {createRequire} from 'node:module';
-import {sleep} from './check.mjs';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {calculator} from './programs.mjs';
 
 const {pageWords, fillWords} = createRequire(import.meta.url)('../page/words.js');

@@ -2,8 +2,7 @@
 // BiDi): the engine and tab of driver.mjs. Firefox's driver lacks what
 // firefoxCannot names.
 import puppeteer from 'puppeteer-core';
-import {Engine, Tab} from './driver.mjs';
-import {Unsupported} from './check.mjs';
+import {Engine, Tab, Unsupported} from './driver.mjs';
 
 const firefoxCannot = {
     compose: 'its driver has no input method to compose with',
@@ -65,7 +64,7 @@ class PuppeteerTab extends Tab {
 
     // As an input method composes text, then commits it.
     async compose(text) {
-        this.cannot('compose');
+        this.needs('compose');
         const session = await this.page.createCDPSession();
         for (let i = 1; i <= text.length; i++)
             await session.send('Input.imeSetComposition', {text: text.slice(0, i), selectionStart: i, selectionEnd: i});
@@ -76,7 +75,7 @@ class PuppeteerTab extends Tab {
     // What keeps the page from being installed as an app, by Chromium's
     // own judgement.
     async installabilityErrors() {
-        this.cannot('installability');
+        this.needs('installability');
         const session = await this.page.createCDPSession();
         const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
         await session.detach();
@@ -85,13 +84,13 @@ class PuppeteerTab extends Tab {
 
     // Through Chromium's own protocol, which knows forced-colors too.
     async emulate(features) {
-        this.cannot('mediaFeatures');
+        this.needs('mediaFeatures');
         this.mediaSession ??= await this.page.createCDPSession();
         await this.mediaSession.send('Emulation.setEmulatedMedia', {features: features.filter((f) => f.value !== '')});
     }
 
     async setFontSizes(standard, fixed) {
-        this.cannot('fontSizes');
+        this.needs('fontSizes');
         // The session stays: the setting goes with it.
         this.fontSession ??= await this.page.createCDPSession();
         await this.fontSession.send('Page.setFontSizes', {fontSizes: {standard, fixed}});
@@ -100,7 +99,7 @@ class PuppeteerTab extends Tab {
     // What the clipboard holds, read as the page's origin may once a person
     // allows it; a file: page may write it, but Chromium never lets it read.
     async clipboard() {
-        this.cannot('clipboard');
+        this.needs('clipboard');
         const {protocol, origin} = await this.page.evaluate('({protocol: location.protocol, origin: location.origin})');
         if (protocol === 'file:') throw new Unsupported('Chromium gives a file: page no leave to read the clipboard');
         await this.page
@@ -130,7 +129,7 @@ class PuppeteerTab extends Tab {
     // readers: its live setting and the text of each of its lines, through
     // Chromium's own protocol, a node at a time, each call with a time limit.
     async logInTree(name) {
-        this.cannot('accessibilityTree');
+        this.needs('accessibilityTree');
         const session = await this.page.createCDPSession();
         const send = (method, parameters) =>
             Promise.race([
@@ -168,7 +167,7 @@ class PuppeteerTab extends Tab {
     }
 
     async tap(expression) {
-        this.cannot('touch');
+        this.needs('touch');
         const box = await (await this.element(expression)).boundingBox();
         await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     }
@@ -188,6 +187,7 @@ class PuppeteerTab extends Tab {
 
 export class PuppeteerEngine extends Engine {
     constructor(name) {
+        if (name !== 'chromium' && name !== 'firefox') throw new Error(`puppeteer.mjs drives no engine named ${name}`);
         super(name, name === 'firefox' ? firefoxCannot : {});
     }
 

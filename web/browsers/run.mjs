@@ -27,49 +27,75 @@ import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
-import {check, declaring, notRun, totals} from './check.mjs';
+import {answerFor, check, declaring, notRun, pageWays, totals} from './check.mjs';
 import {Person} from './person.mjs';
 import {PuppeteerEngine} from './puppeteer.mjs';
 import {serve} from './server.mjs';
 import {desktop, phone} from './tables.mjs';
 import {WebKitEngine} from './webkit.mjs';
 
-const [screenshots, ...given] = process.argv.slice(2).map((path) => resolve(path));
+const arguments_ = process.argv.slice(2);
+// --list: the name of every check that the run would run, one a line, and
+// no browser launched.
+const listing = arguments_[0] === '--list';
+const [screenshots, ...given] = arguments_.slice(listing ? 1 : 0).map((path) => resolve(path));
 const pageFolder = given.find((path) => !path.endsWith('.html'));
 const singleFile = given.find((path) => path.endsWith('.html'));
 if (given.length === 0 || given.length > 2 || (given.length === 2 && !(pageFolder && singleFile))) {
     console.error(
-        "usage: node browsers/run.mjs SCREENSHOT_FOLDER PAGE...\n(the page's folder, the single file, or both)",
+        "usage: node browsers/run.mjs [--list] SCREENSHOT_FOLDER PAGE...\n(the page's folder, the single file, or both)",
     );
     process.exit(2);
 }
-mkdirSync(screenshots, {recursive: true});
-const engines = (process.env.ENGINES || 'chromium,firefox,webkit').split(',');
-const chosen = (page) => !process.env.PAGES || process.env.PAGES.split(',').includes(page);
+
+// The engines, each made by its driver; and every name that ENGINES and
+// PAGES give, one of them, else the run fails at once, naming it.
+const makers = {
+    chromium: () => new PuppeteerEngine('chromium'),
+    firefox: () => new PuppeteerEngine('firefox'),
+    webkit: () => new WebKitEngine(),
+};
+const picked = (variable, kind, all) => {
+    const names = process.env[variable] ? process.env[variable].split(',') : all;
+    for (const name of names)
+        if (!all.includes(name))
+            throw new Error(`${variable}: no ${kind} named ${JSON.stringify(name)} (run.mjs knows ${all.join(', ')})`);
+    return names;
+};
+const engines = picked('ENGINES', 'engine', Object.keys(makers));
+const pagesPicked = picked('PAGES', 'way of opening the page', pageWays);
+const chosen = (page) => pagesPicked.includes(page);
 const figures = [];
 
 let served = null;
-before(async () => {
-    if (pageFolder) served = await serve(pageFolder);
-});
 
-describe('the weight', () => {
-    for (const [what, bytes] of weights(pageFolder, singleFile)) {
-        check('the weight', {}, `${what} stays within ${budget / 1024} KiB gzipped`, async () => {
-            figures.push(`${what}, gzipped: ${(bytes / 1024).toFixed(1)} KiB`);
-            assert.ok(bytes <= budget, `${what} weighs ${bytes} bytes gzipped, over the budget of ${budget}`);
-        });
-    }
-});
+const weighed = weights(pageFolder, singleFile).map(([what, bytes]) => ({
+    what: `${what} stays within ${budget / 1024} KiB gzipped`,
+    async body() {
+        figures.push(`${what}, gzipped: ${(bytes / 1024).toFixed(1)} KiB`);
+        assert.ok(bytes <= budget, `${what} weighs ${bytes} bytes gzipped, over the budget of ${budget}`);
+    },
+}));
 
-// Every checks file, in the order of their names.
+// Every checks file, in the order of their names: each declares checks, and
+// any way of opening the page of its own, whose names are checked here.
 const checksFolder = new URL('./checks/', import.meta.url);
 const checksFiles = await Promise.all(
     readdirSync(checksFolder)
         .filter((file) => file.endsWith('.mjs'))
         .sort()
-        .map((file) => import(new URL(file, checksFolder))),
+        .map(async (name) => ({name, declared: 0, ...(await import(new URL(name, checksFolder)))})),
 );
+for (const file of checksFiles) {
+    if (typeof file.declare !== 'function') throw new Error(`checks/${file.name} declares no check: no declare()`);
+    for (const way of file.ways ?? [])
+        if (typeof way.name !== 'string' || pageWays.includes(way.name) || typeof way.open !== 'function')
+            throw new Error(`checks/${file.name}: a way of opening needs a name of its own, and open() and close()`);
+}
+const known = {
+    ways: [...pageWays, ...checksFiles.flatMap((file) => (file.ways ?? []).map((way) => way.name))],
+    engines: Object.keys(makers),
+};
 
 // The ways of opening the page: the page's, each with its person, there
 // once it is open; without the folder, the single file is also the phone's
@@ -99,22 +125,60 @@ const ways = [
     ...(pageFolder && chosen('served') ? checksFiles.flatMap((file) => file.ways ?? []) : []),
 ];
 
+// The plan, made before anything runs: in each engine, each way of opening
+// the page with its state and the checks declared for it. Every name that
+// a check declares is checked as it is declared; a checks file that
+// declares no check at all fails the run here too.
+const plan = engines.map((name) => {
+    const engine = makers[name]();
+    return {
+        engine,
+        ways: ways.map((way) => {
+            const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
+            const planned = [];
+            for (const file of checksFiles) file.declare(declaring(file, engine, way, known, planned), state);
+            return {way, state, planned};
+        }),
+    };
+});
+if (ways.length > 0)
+    for (const file of checksFiles) if (file.declared === 0) throw new Error(`checks/${file.name} declares no check`);
+
+if (listing) {
+    const names = [
+        ...weighed.map(({what}) => `the weight: ${what}`),
+        ...plan.flatMap(({engine, ways: planned}) =>
+            planned.flatMap(({way, planned: checks}) => checks.map(({what}) => `${engine.name}, ${way.name}: ${what}`)),
+        ),
+    ];
+    console.log(names.join('\n'));
+    process.exit(0);
+}
+
+mkdirSync(screenshots, {recursive: true});
+before(async () => {
+    if (pageFolder) served = await serve(pageFolder);
+});
+
+describe('the weight', () => {
+    for (const {what, body} of weighed) check('the weight', {}, what, body);
+});
+
 // A hook that fails at once where its engine's driver stopped answering.
 const guarded = (engine, body) => async () => {
     if (engine.hung) throw new Error(`${engine.name}'s driver stopped answering in "${engine.hung}"`);
     await body();
 };
 
-for (const name of engines) {
-    const engine = name === 'webkit' ? new WebKitEngine() : new PuppeteerEngine(name);
+for (const {engine, ways: planned} of plan) {
+    const {name} = engine;
     describe(name, () => {
         before(() => engine.launch(), {timeout: 120_000});
         after(() => engine.close(), {timeout: 30_000});
 
-        for (const way of ways) {
+        for (const {way, state, planned: checks} of planned) {
             describe(way.name, () => {
                 const where = `${name}, ${way.name}`;
-                const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
                 before(
                     guarded(engine, () => way.open(state)),
                     {timeout: 60_000},
@@ -128,11 +192,11 @@ for (const name of engines) {
                         if (prompts.length > 0)
                             figures.push(`${where}: the first prompt, ms after the choice: ${prompts.join(', ')}`);
                         figures.push(...state.figures.map((figure) => `${where}: ${figure}`));
+                        answerFor(engine);
                     },
                     {timeout: 30_000},
                 );
-                const declared = declaring(where, engine, way);
-                for (const file of checksFiles) file.declare(declared, state);
+                for (const {what, timeout, body} of checks) check(where, engine, what, body, {timeout});
             });
         }
     });

@@ -13,7 +13,7 @@ import {createRequire} from 'node:module';
 import {createServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {sleep} from './check.mjs';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {Engine, Tab} from './driver.mjs';
 
 const require = createRequire(import.meta.url);

@@ -14,7 +14,7 @@ import {
     question,
     schemes,
 } from '../tables.mjs';
-import {lowContrastSource} from './reader.mjs';
+import {lowContrastSource} from '../probes.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');

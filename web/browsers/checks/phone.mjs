@@ -3,10 +3,10 @@
 // page fits every width from 320 CSS px. state as in table.mjs.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
-import {Unsupported} from '../check.mjs';
+import {Unsupported} from '../driver.mjs';
 import {calculator} from '../programs.mjs';
 import {calculatorPrompt, onScreen, phone, question, sizes} from '../tables.mjs';
-import {reflowSource} from './reader.mjs';
+import {reflowSource} from '../probes.mjs';
 
 export function declare(check, state) {
     const person = () => state.person;

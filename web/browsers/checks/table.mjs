@@ -4,7 +4,7 @@
 // open.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
-import {sleep} from '../check.mjs';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {calculator, circle_calc, prime_check, triangle_check} from '../programs.mjs';
 import {calculatorPrompt, dialogues, editorRows, onScreen, question} from '../tables.mjs';
 
@@ -279,8 +279,8 @@ export function declare(check, state) {
     });
 
     // The page loaded afresh, a program run: nothing fetched after the load
-    // or from elsewhere; and no error reported by the engine, from its
-    // page's first load on, through every check before this one.
+    // or from elsewhere, by the page's own count. (An error that the engine
+    // reports fails this check as any other, by the runner's count.)
     check('nothing fetched after loading or from elsewhere, and no error', {}, async () => {
         const p = person();
         await p.open(p.url);
@@ -288,7 +288,6 @@ export function declare(check, state) {
         await p.type('7\r');
         await p.waitForEnd('prime_check');
         assert.deepEqual(await p.strayFetches(), []);
-        assert.deepEqual(p.tab.problems, []);
     });
 
     check("the Content-Security-Policy allows no inline script but the page's own, and no eval", {}, async () => {
