@@ -1,6 +1,10 @@
-// What the page's test types, and what a person must then see: data only.
-// The programs' own texts come from programs.mjs.
+// What the page's test types, and what a person must then see, with what
+// makes it for a number of columns. The programs' own texts come from
+// programs.mjs, the page's words from page/words.js.
+import {createRequire} from 'node:module';
 import {calculator, circle_calc, prime_check, triangle_check} from './programs.mjs';
+
+const {pageWords, pageLanguages} = createRequire(import.meta.url)('../page/words.js');
 
 // The calculator's prompt, and its question, as a row of the screen shows
 // them: after the line feed that each begins with.
@@ -127,34 +131,42 @@ export const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 
 export const schemes = ['light', 'dark'];
 
 // What assistive technology is told of the page: each region and control,
-// by the selector that finds it, with its role and its accessible name in
-// each of the page's languages.
+// by the selector that finds it, with its role and its accessible name: the
+// key of the page's words (page/words.js) that names it, in each of the
+// page's languages; a program's link, its name and the language it speaks.
 const named = [
-    ['nav', 'navigation', 'Programs', 'Programok'],
-    ['nav a[data-program=prime_check]', 'link', 'prime_check in Hungarian', 'prime_check magyarul'],
-    ['nav a[data-program=calculator]', 'link', 'calculator in English', 'calculator angolul'],
-    ['#languages', 'group', 'Language', 'Nyelv'],
-    ['#console', 'region', 'Terminal', 'Terminál'],
-    ['#console textarea', 'textbox', 'Terminal input', 'A terminál bemenete'],
-    ['button[data-key=d]', 'button', 'Ctrl-D: end of input', 'Ctrl+D: a bemenet vége'],
-    ['button[data-key=c]', 'button', 'Ctrl-C: interrupt', 'Ctrl+C: megszakítás'],
-    ['#copy', 'button', 'Copy the session', 'Munkamenet másolása'],
-    ['#save', 'button', 'Save the session', 'Munkamenet mentése'],
-    ['#transcript', 'log', 'Transcript', 'Leirat'],
-    ['#manual', 'region', 'Manual page', 'Kézikönyvoldal'],
+    ['nav', 'navigation', 'programs'],
+    ['nav a[data-program=prime_check]', 'link', (words) => `prime_check ${words['speaks.hu']}`],
+    ['nav a[data-program=calculator]', 'link', (words) => `calculator ${words['speaks.en']}`],
+    ['#languages', 'group', 'language'],
+    ['#console', 'region', 'terminal'],
+    ['#console textarea', 'textbox', 'terminalInput'],
+    ['button[data-key=d]', 'button', 'endOfInput'],
+    ['button[data-key=c]', 'button', 'interrupt'],
+    ['#copy', 'button', 'copy'],
+    ['#save', 'button', 'save'],
+    ['#transcript', 'log', 'transcript'],
+    ['#manual', 'region', 'manual'],
 ];
-export const accessibleElements = {
-    en: named.map(([selector, role, english]) => [selector, role, english]),
-    hu: named.map(([selector, role, , hungarian]) => [selector, role, hungarian]),
-};
+export const accessibleElements = Object.fromEntries(
+    pageLanguages.map((language) => {
+        const words = pageWords[language];
+        return [
+            language,
+            named.map(([selector, role, name]) => [
+                selector,
+                role,
+                typeof name === 'function' ? name(words) : words[name],
+            ]),
+        ];
+    }),
+);
 
-// The page in Hungarian: its title, what each program's manual page shows
-// there (its first two sections' names, the header's volume and the date's
-// form), and what mandoc writes in English, which it must not show (the
-// page's own words are page/words.js's; these are what a person must find
-// of them).
+// What each program's manual page shows in Hungarian (its first two
+// sections' names, the header's volume and the date's form), and what mandoc
+// writes in English, which it must not show: the manual's own words, not the
+// page's, which are page/words.js's.
 export const hungarian = {
-    title: 'Konzolprogramok',
     manualShows: ['NÉV', 'LEÍRÁS', 'Általános parancsok kézikönyve', /\b2026\. december 1\d\./],
     manualNotEnglish: ['NAME', 'DESCRIPTION', 'General Commands Manual', 'December'],
 };

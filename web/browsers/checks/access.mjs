@@ -185,7 +185,11 @@ function screenReaderChecks(check, state) {
             const p = state.person;
             await p.tab.evaluate(watchLog);
             await dialogue(p);
-            assert.deepEqual(await p.tab.evaluate(logLines), {label: 'Transcript', lines: heard, typed: ['3 + 5']});
+            assert.deepEqual(await p.tab.evaluate(logLines), {
+                label: pageWords.en.transcript,
+                lines: heard,
+                typed: ['3 + 5'],
+            });
             assert.deepEqual(await p.tab.evaluate('window.joinedLate'), []);
         },
     );
@@ -196,7 +200,7 @@ function screenReaderChecks(check, state) {
         async () => {
             const p = state.person;
             await dialogue(p);
-            const {live, lines} = await p.tab.logInTree('Transcript');
+            const {live, lines} = await p.tab.logInTree(pageWords.en.transcript);
             assert.equal(live, 'polite');
             assert.deepEqual(
                 lines.filter((line) => line !== ''),
@@ -212,7 +216,7 @@ function screenReaderChecks(check, state) {
             assert.ok(all.length > 100, `only ${all.length} lines`);
             // (The tree gives no blanks at the ends of lines.)
             assert.deepEqual(
-                (await p.tab.logInTree('Transcript')).lines.filter((line) => line !== ''),
+                (await p.tab.logInTree(pageWords.en.transcript)).lines.filter((line) => line !== ''),
                 all.map((line) => line.trimEnd()),
             );
         },
@@ -264,7 +268,7 @@ function languageCheck(check, state) {
                 assert.equal(shown.lang, 'hu');
                 for (const [key, text] of [...shown.texts, ...shown.labels])
                     assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
-                assert.equal(await p.tab.evaluate('document.title'), hungarian.title);
+                assert.equal(await p.tab.evaluate('document.title'), pageWords.hu.title);
                 await p.waitForStatus('choose', {}, 'hu');
                 assert.deepEqual(await wronglyNamed(p, 'hu'), []);
                 // The manifest, an app's name, in the page's language.
@@ -272,7 +276,7 @@ function languageCheck(check, state) {
                     await p.tab.evaluate(
                         'fetch(document.querySelector("link[rel=manifest]").href).then((r) => r.json()).then((m) => m.name)',
                     ),
-                    hungarian.title,
+                    pageWords.hu.title,
                 );
 
                 // Each program in its own language, its manual page in the page's.

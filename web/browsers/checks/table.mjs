@@ -3,10 +3,13 @@
 // runs. state: the way's (run.mjs), whose person is there once its page is
 // open.
 import assert from 'node:assert/strict';
+import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {calculator, circle_calc, prime_check, triangle_check} from '../programs.mjs';
 import {calculatorPrompt, dialogues, editorRows, onScreen, question} from '../tables.mjs';
+
+const {pageWords} = createRequire(import.meta.url)('../../page/words.js');
 
 export function declare(check, state) {
     const person = () => state.person;
@@ -112,10 +115,10 @@ export function declare(check, state) {
                 .evaluate(`Array.from(document.querySelectorAll('#keys button, #session button'), (b) =>
             [b.textContent, b.getBoundingClientRect().width > 0])`);
             assert.deepEqual(names, [
-                ['Ctrl-D: end of input', true],
-                ['Ctrl-C: interrupt', true],
-                ['Copy the session', true],
-                ['Save the session', true],
+                [pageWords.en.endOfInput, true],
+                [pageWords.en.interrupt, true],
+                [pageWords.en.copy, true],
+                [pageWords.en.save, true],
             ]);
             await p.choose('circle_calc', circle_calc.prompt);
             await p.type('5');
