@@ -83,10 +83,14 @@ export const pageWays = ['served', 'disk', 'single-file', 'phone'];
 
 const declarationKeys = ['on', 'engines', 'needs', 'timeout'];
 
+// A name given that does not exist, or a checks file that declares no
+// check: the run stops before it begins, saying which and where.
+export class Misnamed extends Error {}
+
 // A declaration's names, each one that exists, else an error naming it and
 // the file. known: the names of the ways of opening and of the engines.
 function checkNames(file, what, declaration, body, known) {
-    const wrong = (why) => new Error(`checks/${file}: "${what}": ${why}`);
+    const wrong = (why) => new Misnamed(`checks/${file}: "${what}": ${why}`);
     if (typeof what !== 'string' || what === '') throw wrong('a check is named by a string');
     if (typeof body !== 'function') throw wrong('its body is not a function');
     for (const key of Object.keys(declaration))

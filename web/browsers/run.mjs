@@ -27,12 +27,24 @@ import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
-import {answerFor, check, declaring, notRun, pageWays, totals} from './check.mjs';
+import {Misnamed, answerFor, check, declaring, notRun, pageWays, totals} from './check.mjs';
 import {Person} from './person.mjs';
 import {PuppeteerEngine} from './puppeteer.mjs';
 import {serve} from './server.mjs';
 import {desktop, phone} from './tables.mjs';
 import {WebKitEngine} from './webkit.mjs';
+
+// What make() gives; but a name misgiven in it stops the run at once,
+// saying what and where.
+function named(make) {
+    try {
+        return make();
+    } catch (error) {
+        if (!(error instanceof Misnamed)) throw error;
+        console.error(`run.mjs: ${error.message}`);
+        process.exit(2);
+    }
+}
 
 const arguments_ = process.argv.slice(2);
 // --list: the name of every check that the run would run, one a line, and
@@ -59,11 +71,13 @@ const picked = (variable, kind, all) => {
     const names = process.env[variable] ? process.env[variable].split(',') : all;
     for (const name of names)
         if (!all.includes(name))
-            throw new Error(`${variable}: no ${kind} named ${JSON.stringify(name)} (run.mjs knows ${all.join(', ')})`);
+            throw new Misnamed(
+                `${variable}: no ${kind} named ${JSON.stringify(name)} (run.mjs knows ${all.join(', ')})`,
+            );
     return names;
 };
-const engines = picked('ENGINES', 'engine', Object.keys(makers));
-const pagesPicked = picked('PAGES', 'way of opening the page', pageWays);
+const engines = named(() => picked('ENGINES', 'engine', Object.keys(makers)));
+const pagesPicked = named(() => picked('PAGES', 'way of opening the page', pageWays));
 const chosen = (page) => pagesPicked.includes(page);
 const figures = [];
 
@@ -86,12 +100,18 @@ const checksFiles = await Promise.all(
         .sort()
         .map(async (name) => ({name, declared: 0, ...(await import(new URL(name, checksFolder)))})),
 );
-for (const file of checksFiles) {
-    if (typeof file.declare !== 'function') throw new Error(`checks/${file.name} declares no check: no declare()`);
-    for (const way of file.ways ?? [])
-        if (typeof way.name !== 'string' || pageWays.includes(way.name) || typeof way.open !== 'function')
-            throw new Error(`checks/${file.name}: a way of opening needs a name of its own, and open() and close()`);
-}
+named(() => {
+    for (const file of checksFiles) {
+        if (typeof file.declare !== 'function')
+            throw new Misnamed(`checks/${file.name} declares no check: no declare()`);
+        for (const way of file.ways ?? [])
+            if (typeof way.name !== 'string' || pageWays.includes(way.name) || typeof way.open !== 'function')
+                throw new Misnamed(
+                    `checks/${file.name}: a way of opening needs a name of its own, and open() and close()`,
+                );
+    }
+});
+
 const known = {
     ways: [...pageWays, ...checksFiles.flatMap((file) => (file.ways ?? []).map((way) => way.name))],
     engines: Object.keys(makers),
@@ -129,20 +149,24 @@ const ways = [
 // the page with its state and the checks declared for it. Every name that
 // a check declares is checked as it is declared; a checks file that
 // declares no check at all fails the run here too.
-const plan = engines.map((name) => {
-    const engine = makers[name]();
-    return {
-        engine,
-        ways: ways.map((way) => {
-            const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
-            const planned = [];
-            for (const file of checksFiles) file.declare(declaring(file, engine, way, known, planned), state);
-            return {way, state, planned};
-        }),
-    };
+const plan = named(() => {
+    const all = engines.map((name) => {
+        const engine = makers[name]();
+        return {
+            engine,
+            ways: ways.map((way) => {
+                const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
+                const planned = [];
+                for (const file of checksFiles) file.declare(declaring(file, engine, way, known, planned), state);
+                return {way, state, planned};
+            }),
+        };
+    });
+    if (ways.length > 0)
+        for (const file of checksFiles)
+            if (file.declared === 0) throw new Misnamed(`checks/${file.name} declares no check`);
+    return all;
 });
-if (ways.length > 0)
-    for (const file of checksFiles) if (file.declared === 0) throw new Error(`checks/${file.name} declares no check`);
 
 if (listing) {
     const names = [
