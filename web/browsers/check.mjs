@@ -100,7 +100,10 @@ function checkNames(file, what, declaration, body, known) {
         if (given === undefined) return;
         if (!Array.isArray(given)) throw wrong(`${key} is not a list of ${kind}s`);
         for (const name of given)
-            if (!all.includes(name)) throw wrong(`no ${kind} named ${JSON.stringify(name)} (${all.join(', ')})`);
+            if (!all.includes(name))
+                throw wrong(
+                    `no ${kind} named ${JSON.stringify(name)} (${all.map((known) => JSON.stringify(known)).join(', ')})`,
+                );
     };
     names('on', 'way of opening', known.ways);
     names('engines', 'engine', known.engines);
