@@ -161,7 +161,7 @@ export class Person {
 
     // Does what body does, which provokes on purpose what the engine may
     // report as an error (a script refused, say): no fault of the page's,
-    // and left out of the tab's problems.
+    // and left out of the problems that the check answers for (check.mjs).
     async provoking(body) {
         const reported = this.tab.problems.length;
         try {

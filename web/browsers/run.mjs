@@ -1,26 +1,29 @@
 // The page, driven in the three browser engines as people use it, and
 // checked against what each should see:
-//   xvfb-run -a node browsers/run.mjs SCREENSHOT_FOLDER PAGE...
+//   xvfb-run -a node browsers/run.mjs [--list] SCREENSHOT_FOLDER PAGE...
 // where each PAGE is the page's folder, or the single file (a .html file).
 // ENGINES picks some of chromium, firefox and webkit, and PAGES some of
 // served, disk, single-file and phone (all, by default); node's
-// --test-name-pattern picks checks by name. Chromium (CHROMIUM, or
+// --test-name-pattern picks checks by name; --list prints the name of
+// every check that the run would run, and runs none. Chromium (CHROMIUM, or
 // /usr/bin/chromium) and Firefox (FIREFOX, or /usr/bin/firefox-esr) are
 // driven by puppeteer.mjs, WebKit by webkit.mjs.
 //
 // In each engine, each way of opening the page: the folder served on
 // 127.0.0.1 ('served'), its index.html opened from the disk ('disk'), the
-// single file ('single-file'), and the folder served on a phone's viewport,
-// typed on as a soft keyboard does ('phone'); and any way that a checks file
-// declares of its own (checks/offline.mjs's, the service worker's). Every
-// file in checks/ declares its checks (declare, in check.mjs): each with the
-// ways and engines that it runs on and what it needs of a driver; this file
-// runs what they declare, file by file in the order of their names. Every
-// step runs in a named check with a time limit (check.mjs): a failure fails
-// that check, or its way's checks where the page does not open, and the run
-// goes on. The summary always prints: the figures, every check that a
-// driver cannot do, by name, and last the totals of each engine and the
-// name of every check that failed.
+// single file ('single-file'), and the folder served on a phone's viewport
+// ('phone'); and any way that a checks file declares of its own
+// (checks/offline.mjs's, the service worker's). Every file in checks/
+// declares its checks (declaring, in check.mjs), each with the ways and
+// engines that it runs on and what it needs of a driver. The plan, every
+// check in every engine and way, is made before anything runs, and every
+// name given in it, or in ENGINES and PAGES, is checked: one that does not
+// exist stops the run at once, saying what and where. Every step runs in a
+// named check with a time limit (check.mjs): a failure fails that check, or
+// its way's checks where the page does not open, and the run goes on. The
+// summary always prints: the figures, every check that a driver cannot do,
+// by name, and last the totals of each engine and the name of every check
+// that failed.
 import assert from 'node:assert/strict';
 import {mkdirSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
