@@ -49,7 +49,7 @@ function undeclared(engine, ability) {
     const reason = engine.cannot[ability];
     if (reason !== undefined)
         throw new Error(
-            `${engine.name} cannot ${ability} (${reason}): a check that uses it declares needs: ['${ability}']`,
+            `${engine.name} lacks ${ability} (${reason}): a check that uses it declares needs: ['${ability}']`,
         );
 }
 
