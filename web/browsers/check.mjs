@@ -131,7 +131,7 @@ export function declaring(file, engine, way, known, planned) {
         const {on = pageWays, engines, needs = [], timeout = way.timeout} = declaration;
         if (!on.includes(way.name) || (engines !== undefined && !engines.includes(engine.name))) return;
         if (planned.some((other) => other.what === what))
-            throw new Error(
+            throw new Misnamed(
                 `checks/${file.name}: "${what}": a second check of that name in ${engine.name}, ${way.name}`,
             );
         planned.push({
