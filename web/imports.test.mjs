@@ -1,6 +1,7 @@
 // The imports of web/'s scripts run one way: no cycle, and the page test's
 // runner (browsers/run.mjs, browsers/check.mjs) imported by nothing but
-// itself, so that the drivers, person.mjs and the checks load on their own.
+// itself and its tests, so that the drivers, person.mjs and the checks load
+// on their own.
 // What a script imports is read from its text: every import, export ...
 // from, import() and require() (createRequire's too) of a literal path.
 import assert from 'node:assert/strict';
@@ -98,7 +99,8 @@ describe("web/'s imports", () => {
         const back = [];
         for (const [name, imported] of graph)
             for (const target of imported)
-                if (runner.includes(target) && !runner.includes(name)) back.push(`${name} imports ${target}`);
+                if (runner.includes(target) && !runner.includes(name) && !name.endsWith('.test.mjs'))
+                    back.push(`${name} imports ${target}`);
         assert.deepEqual(back, []);
         assert.ok(!graph.get('browsers/check.mjs').includes('browsers/run.mjs'));
     });
