@@ -101,22 +101,25 @@ const checksFiles = await Promise.all(
     readdirSync(checksFolder)
         .filter((file) => file.endsWith('.mjs'))
         .sort()
-        .map(async (name) => ({name, declared: 0, ...(await import(new URL(name, checksFolder)))})),
+        .map(async (name) => ({name, declared: 0, module: await import(new URL(name, checksFolder))})),
 );
 named(() => {
+    const wayNames = [...pageWays];
     for (const file of checksFiles) {
-        if (typeof file.declare !== 'function')
+        if (typeof file.module.declare !== 'function')
             throw new Misnamed(`checks/${file.name} declares no check: no declare()`);
-        for (const way of file.ways ?? [])
-            if (typeof way.name !== 'string' || pageWays.includes(way.name) || typeof way.open !== 'function')
-                throw new Misnamed(
-                    `checks/${file.name}: a way of opening needs a name of its own, and open() and close()`,
-                );
+        for (const way of file.module.ways ?? []) {
+            if (typeof way.name !== 'string' || wayNames.includes(way.name))
+                throw new Misnamed(`checks/${file.name}: a way of opening needs a name of its own`);
+            if (typeof way.open !== 'function' || typeof way.close !== 'function')
+                throw new Misnamed(`checks/${file.name}: "${way.name}": a way of opening needs open() and close()`);
+            wayNames.push(way.name);
+        }
     }
 });
 
 const known = {
-    ways: [...pageWays, ...checksFiles.flatMap((file) => (file.ways ?? []).map((way) => way.name))],
+    ways: [...pageWays, ...checksFiles.flatMap((file) => (file.module.ways ?? []).map((way) => way.name))],
     engines: Object.keys(makers),
 };
 
@@ -145,7 +148,7 @@ const ways = [
             await state.person?.tab.close().catch(() => {});
         },
     })),
-    ...(pageFolder && chosen('served') ? checksFiles.flatMap((file) => file.ways ?? []) : []),
+    ...(pageFolder && chosen('served') ? checksFiles.flatMap((file) => file.module.ways ?? []) : []),
 ];
 
 // The plan, made before anything runs: in each engine, each way of opening
@@ -160,7 +163,8 @@ const plan = named(() => {
             ways: ways.map((way) => {
                 const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
                 const planned = [];
-                for (const file of checksFiles) file.declare(declaring(file, engine, way, known, planned), state);
+                for (const file of checksFiles)
+                    file.module.declare(declaring(file, engine, way, known, planned), state);
                 return {way, state, planned};
             }),
         };
