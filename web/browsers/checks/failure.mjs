@@ -34,29 +34,32 @@ export function declare(check, state) {
                 rmSync(join(folder, file));
                 const host = await serve(folder);
                 try {
-                    await state.person.inFreshTab(state.engine, desktop, async (tab) => {
-                        const person = new Person(tab);
-                        for (const language of pageLanguages) {
-                            const words = pageWords[language];
-                            const told = fillWords(words.notLoaded, {
-                                name,
-                                detail: fillWords(words.fileNotLoaded, {file}),
-                            });
-                            await tab.goto(`${host.origin}/?lang=${language}`);
-                            await person.waitFor(
-                                `!${JSON.stringify(loading)}.includes(document.getElementById('status').textContent)`,
-                                'the status after loading',
-                            );
-                            const status = await tab.evaluate('document.getElementById("status").textContent');
-                            assert.equal(status, told);
-                            assert.doesNotMatch(status, /Error/);
-                            assert.equal(await tab.evaluate('document.documentElement.lang'), language);
-                            if (language === 'hu' && file.endsWith('.js'))
-                                await tab.screenshot(
-                                    join(state.screenshots, `${state.engine.name}-failed-load-hu.png`),
+                    // The file missing, which the engine reports: no fault of the page's.
+                    await state.person.provoking(() =>
+                        state.person.inFreshTab(state.engine, desktop, async (tab) => {
+                            const person = new Person(tab);
+                            for (const language of pageLanguages) {
+                                const words = pageWords[language];
+                                const told = fillWords(words.notLoaded, {
+                                    name,
+                                    detail: fillWords(words.fileNotLoaded, {file}),
+                                });
+                                await tab.goto(`${host.origin}/?lang=${language}`);
+                                await person.waitFor(
+                                    `!${JSON.stringify(loading)}.includes(document.getElementById('status').textContent)`,
+                                    'the status after loading',
                                 );
-                        }
-                    });
+                                const status = await tab.evaluate('document.getElementById("status").textContent');
+                                assert.equal(status, told);
+                                assert.doesNotMatch(status, /Error/);
+                                assert.equal(await tab.evaluate('document.documentElement.lang'), language);
+                                if (language === 'hu' && file.endsWith('.js'))
+                                    await tab.screenshot(
+                                        join(state.screenshots, `${state.engine.name}-failed-load-hu.png`),
+                                    );
+                            }
+                        }),
+                    );
                 } finally {
                     await host.stop();
                     rmSync(folder, {recursive: true, force: true});
