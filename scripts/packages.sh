@@ -29,6 +29,7 @@ needs_format="git:git clang-format:clang-format node:nodejs npm:npm"
 needs_shellcheck="git:git shellcheck:shellcheck"
 needs_tidy="git:git clang-tidy:clang-tidy $needs_test"
 needs_sanitize="$needs_test clang++:clang libclang-rt-dev"
+needs_fuzz="$needs_test clang++:clang libclang-rt-dev"
 needs_coverage="$needs_test gcovr:gcovr clang++-19:clang-19 llvm-cov-19:llvm-19 libclang-rt-19-dev"
 needs_package="$needs_test dpkg-shlibdeps:dpkg-dev file:file gzip:gzip lintian:lintian man:man-db
     hardening-check:devscripts"
