@@ -23,6 +23,9 @@ const DialogueCase arithmetic[] = {
     {"items_on_separate_lines", "3\n+\n5\nn\n", computed("8.000000")},
     {"operator_at_end_of_line", "3 +\n5\nn\n", computed("8.000000")},
     {"blank_lines_at_prompt", "\n \n\t\n3 + 5\nn\n", computed("8.000000")},
+    // Every white space of the C locale, vertical tab, form feed and CR too,
+    // before each item and the answer.
+    {"every_white_space", "\v3\f+\r5\v\f\r n\n", computed("8.000000")},
     {"zero_divided", "0 / 5\nn\n", computed("0.000000")},
     {"product_overflows", "1e200 * 1e200\nn\n", computed("inf")},
     {"negative_product_overflows", "-1e200 * 1e200\nn\n", computed("-inf")},

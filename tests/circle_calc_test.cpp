@@ -30,6 +30,7 @@ const DialogueCase known_radii[] = {
     {"zero_without_sign", "0\n", results("0.000000", "0.000000")},
     {"negative", "-7\n", results("-43.982300", "153.938049")},
     {"blank_lines_first", "\n \n\t5\n", radius_five},
+    {"vertical_tab_form_feed_and_cr_first", "\v\f\r5\n", radius_five},
     {"fraction_is_cut", "5.9\n", radius_five},
     {"letters_after_number", "5abc", radius_five},
     // Beyond 46340 the square, and beyond 2^30 the double, leave 32 bits.

@@ -23,6 +23,7 @@ const DialogueCase verdicts[] = {
     {"leading_zeros", "000000000000000000013\n", prompt + prime},
     {"letters_after_number_stay_unread", "12abc\n", prompt + not_prime},
     {"blank_lines_first", "\n  \t\n\n7\n", prompt + prime},
+    {"every_white_space_first", "\t\n\v\f\r 7\n", prompt + prime},
     {"no_line_feed_after_number", "7", prompt + prime},
 };
 INSTANTIATE_TEST_SUITE_P(PrimeVerdicts, Dialogue, dialogues(program, verdicts), dialogue_name);

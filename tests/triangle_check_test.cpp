@@ -12,6 +12,7 @@ const DialogueCase triangles[] = {
     {"on_one_line", "3 4 5\n", prompt + triangle},
     {"each_on_its_own_line", "3\n4\n5\n", prompt + triangle},
     {"blank_lines_before_and_between", "\n\n 5\n\n\t4\n3\n", prompt + triangle},
+    {"vertical_tab_form_feed_and_cr_between", "\v5\f4\r3\n", prompt + triangle},
     {"other_order", "4 5 3\n", prompt + triangle},
     {"equal_sides", "7 7 7\n", prompt + triangle},
     {"only_first_three_count", "3 4 5 100\n", prompt + triangle},
