@@ -48,42 +48,44 @@ bits_of(int value)
 const double untouched_double = -1234.5;
 const int untouched_int = -12345;
 
+// Each reads one number from the stream into *value, which holds the
+// untouched value first.
 Reading
-read_by_glibc(FILE *stream, double *)
+read_by_glibc(FILE *stream, double *value)
 {
-    double value = untouched_double;
-    int result = std::fscanf(stream, "%lf", &value);
-    return {result, bits_of(value), std::ftell(stream)};
+    *value = untouched_double;
+    int result = std::fscanf(stream, "%lf", value);
+    return {result, bits_of(*value), std::ftell(stream)};
 }
 
 Reading
-read_by_glibc(FILE *stream, int *)
+read_by_glibc(FILE *stream, int *value)
 {
-    int value = untouched_int;
-    int result = std::fscanf(stream, "%d", &value);
-    return {result, bits_of(value), std::ftell(stream)};
+    *value = untouched_int;
+    int result = std::fscanf(stream, "%d", value);
+    return {result, bits_of(*value), std::ftell(stream)};
 }
 
 Reading
-read_by_console(FILE *stream, double *)
+read_by_console(FILE *stream, double *value)
 {
-    double value = untouched_double;
     FILE *console = stdin;
+    *value = untouched_double;
     stdin = stream;
-    int result = read_double(&value);
+    int result = read_double(value);
     stdin = console;
-    return {result, bits_of(value), std::ftell(stream)};
+    return {result, bits_of(*value), std::ftell(stream)};
 }
 
 Reading
-read_by_console(FILE *stream, int *)
+read_by_console(FILE *stream, int *value)
 {
-    int value = untouched_int;
     FILE *console = stdin;
+    *value = untouched_int;
     stdin = stream;
-    int result = read_int(&value);
+    int result = read_int(value);
     stdin = console;
-    return {result, bits_of(value), std::ftell(stream)};
+    return {result, bits_of(*value), std::ftell(stream)};
 }
 
 // What the reader must give where scanf gave `expected` after taking the
@@ -135,10 +137,10 @@ expect_as_scanf(std::string input, const char *reader)
     FILE *by_console = fmemopen(&copy[0], size, "r");
     if (by_glibc == nullptr || by_console == nullptr)
         std::abort();
+    Number value;
     for (long from = 0;;) {
-        Reading expected = promised(read_by_glibc(by_glibc, static_cast<Number *>(nullptr)), input,
-                                    from, static_cast<Number *>(nullptr));
-        Reading read = read_by_console(by_console, static_cast<Number *>(nullptr));
+        Reading expected = promised(read_by_glibc(by_glibc, &value), input, from, &value);
+        Reading read = read_by_console(by_console, &value);
         if (read.result != expected.result || read.bits != expected.bits ||
             read.position != expected.position)
             differ(reader, read, expected);
