@@ -1,6 +1,10 @@
 // The page: choose a program, and it runs in the terminal as on a console
-// in cooked mode. Every program, its WebAssembly compiled, and its manual
-// page are loaded at the start, so that nothing is fetched afterwards.
+// in cooked mode. The program that the address names is loaded first, and
+// started as soon as it is; the others follow one by one in idle time, so
+// that a slow phone shows the prompt asked for at once, and, once every
+// program, its WebAssembly compiled, and its manual page are loaded (the
+// page is ready), nothing is fetched afterwards. A program chosen before
+// that is loaded at once.
 // The programs are those that the page's navigation names; each is a
 // classic script that adds itself to consolePrograms, and its WebAssembly
 // a file, or a classic script that adds it to consoleWasm (as a file:
@@ -17,6 +21,11 @@ const statusLine = document.getElementById('status');
 const manual = document.getElementById('manual');
 const transcriptLog = document.getElementById('transcript');
 const main = document.querySelector('main');
+const keysBar = document.getElementById('keys');
+const keys = Array.from(keysBar.querySelectorAll('button[data-key]'));
+const end = document.getElementById('end');
+const endSaid = document.getElementById('end-said');
+const again = document.getElementById('again');
 
 // The screen's layout (layout.js), with the widths of Unicode's data
 // (widths.js): the terminal draws by its width function, so that the line
@@ -101,6 +110,20 @@ function tell(key, values = {}) {
     told = {key, values};
     statusLine.textContent = words.say(key, values);
 }
+
+// A run's end, in the keys' bar, which stays in sight beside the terminal
+// where the status line may be out of it (a phone): what became of it, and
+// a button that runs it again, in place of the keys, which it needs no more.
+// (The status line says it to a screen reader.)
+let ending = null; // {key, values} of the run that ended, while it is shown
+function showEnd() {
+    for (const key of keys) key.hidden = ending !== null;
+    end.hidden = ending === null;
+    if (ending === null) return;
+    endSaid.textContent = words.say(ending.key, ending.values);
+    again.textContent = words.say('again', {name: ending.values.name});
+}
+const endings = new Set(['ended', 'interrupted', 'failedToStart', 'failed']);
 
 // What the page writes to the terminal, in order, and where the cursor
 // then stands (layout.advance). columns: the columns that what is written
@@ -224,9 +247,15 @@ function start(name) {
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
     const run = new Run(name, output, layout, new Transcript(transcriptLog, layout), (key, values) => {
-        if (current === run) tell(key, values);
+        if (current !== run) return;
+        tell(key, values);
+        if (!endings.has(key)) return;
+        ending = {key, values};
+        showEnd();
     });
     current = run;
+    ending = null;
+    showEnd();
     showManual();
     for (const link of links) link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
     tell('running', {name});
@@ -267,8 +296,43 @@ function start(name) {
 terminal.onData((data) => {
     if (current === null) return;
     current.type(data);
-    terminal.write('', () => terminal.scrollToBottom());
+    terminal.write('', () => {
+        terminal.scrollToBottom();
+        cursorInSight();
+    });
 });
+
+// The row being typed in sight, above the keys' bar: a soft keyboard that
+// opens takes half a phone's screen, and the bar, which stays at its
+// bottom, covers the terminal's last rows. Where the keyboard shrinks only
+// the visual viewport and leaves the layout's as it was (iOS), the bar
+// follows the visual viewport's bottom, above the keyboard.
+const visual = window.visualViewport;
+function cursorInSight() {
+    if (document.activeElement !== input) return;
+    const top = visual ? visual.offsetTop : 0;
+    const bottom = Math.min(
+        visual ? visual.offsetTop + visual.height : innerHeight,
+        keysBar.getBoundingClientRect().top,
+    );
+    const screen = surface.getBoundingClientRect();
+    const rowHeight = screen.height / terminal.rows;
+    const buffer = terminal.buffer.active;
+    const rowTop = screen.top + (buffer.baseY + buffer.cursorY - buffer.viewportY) * rowHeight;
+    if (rowTop + rowHeight > bottom) window.scrollBy(0, rowTop + rowHeight - bottom);
+    else if (rowTop < top) window.scrollBy(0, rowTop - top);
+}
+function followVisualViewport() {
+    const covered = document.documentElement.clientHeight - (visual.offsetTop + visual.height);
+    keysBar.style.bottom = covered > 0 ? `${covered}px` : '';
+    cursorInSight();
+}
+if (visual) {
+    visual.addEventListener('resize', followVisualViewport);
+    visual.addEventListener('scroll', followVisualViewport);
+} else {
+    window.addEventListener('resize', cursorInSight);
+}
 
 // Tab goes to the program, as on a console; Esc then Tab leaves the
 // terminal, so that the keyboard alone reaches the rest of the page.
@@ -287,12 +351,15 @@ terminal.attachCustomKeyEventHandler((event) => {
 // focus, and the soft keyboard, where it was: in the terminal, mostly.
 for (const button of document.querySelectorAll('#keys button, #session button'))
     button.addEventListener('pointerdown', (event) => event.preventDefault());
-for (const button of document.querySelectorAll('#keys button')) {
+for (const button of keys) {
     button.addEventListener('click', () => {
         if (current !== null) current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
         terminal.focus();
     });
 }
+again.addEventListener('click', () => {
+    if (current !== null) choose(current.name);
+});
 
 // The session to keep, until the next program starts: copied, or saved as
 // NAME.txt, in UTF-8.
@@ -339,17 +406,39 @@ document.getElementById('save').addEventListener('click', () => {
     tell('saved', {name: current.name, file: file.download});
 });
 
+// Each program loaded once, when first wanted: its loading, by name.
+const loading = new Map();
+function loaded(name) {
+    if (!loading.has(name)) loading.set(name, load(name));
+    return loading.get(name);
+}
+
+// The program chosen last starts once it is loaded, unless another was
+// chosen meanwhile.
+let wanted = null;
+function choose(name) {
+    wanted = name;
+    loaded(name).then(
+        () => {
+            if (wanted !== name) return;
+            wanted = null;
+            start(name);
+        },
+        (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
+    );
+}
+
 // A link to #NAME starts that program; choosing the one that runs starts it
 // afresh.
 function startFromAddress() {
     const name = location.hash.slice(1);
-    if (programs.has(name)) start(name);
+    if (names.includes(name)) choose(name);
 }
 for (const link of links) {
     link.addEventListener('click', (event) => {
         if (location.hash === `#${link.dataset.program}`) {
             event.preventDefault();
-            start(link.dataset.program);
+            choose(link.dataset.program);
         }
     });
 }
@@ -369,24 +458,31 @@ if (servedFolder) {
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
-// The programs load in tasks of their own, after the terminal's: no one
-// step keeps a slow phone from answering for long.
-setTimeout(() =>
-    Promise.all(names.map(load)).then(
+// The program that the address names at once; then the others, one by one,
+// each when the page is idle, in tasks of their own: no one step keeps a
+// slow phone from answering for long. (Where no idle callback is, a moment
+// after the last.)
+const idle = () =>
+    new Promise((resolve) =>
+        self.requestIdleCallback ? requestIdleCallback(resolve, {timeout: 1000}) : setTimeout(resolve, 50),
+    );
+startFromAddress();
+names
+    .reduce((before, name) => before.then(idle).then(() => loaded(name)), wanted ? loaded(wanted) : Promise.resolve())
+    .then(
         () => {
-            tell('choose');
+            if (current === null && wanted === null) tell('choose');
             document.body.dataset.ready = 'true';
-            startFromAddress();
         },
         (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
-    ),
-);
+    );
 
 // Another language, at once: the program that runs goes on.
 words.onSwitch((language) => {
     input.lang = language;
     input.setAttribute('aria-label', words.say('terminalInput'));
     if (current !== null) showManual();
+    showEnd();
     if (manifestLink !== null) manifestLink.href = manifestFile(language);
     tell(told.key, told.values);
 });

@@ -74,8 +74,11 @@ function keyboardCheck(check, state) {
         await p.open(url);
         const name =
             '(e) => e === pageUnderTest.input ? "the terminal" : e.id || e.dataset.program || e.dataset.key || e.tagName';
+        // Every control shown: a program's end and its button are hidden
+        // until a program ends.
         const all = await p.tab.evaluate(
-            `Array.from(document.querySelectorAll('a[href], button, textarea, [tabindex="0"]'), ${name})`,
+            `Array.from(document.querySelectorAll('a[href], button, textarea, [tabindex="0"]'), (e) =>
+                e.closest('[hidden]') ? null : (${name})(e)).filter((n) => n !== null)`,
         );
         const reached = new Set();
         for (let i = 0; i < 3 * all.length && !all.every((n) => reached.has(n)); i++) {

@@ -1,12 +1,39 @@
 // The phone: a tap brings the soft keyboard, which gives text as typed;
-// input methods compose; the screen turns in the middle of a line; and the
-// page fits every width from 320 CSS px. state as in table.mjs.
+// input methods compose; the screen turns in the middle of a line; the page
+// fits every width from 320 CSS px, its keys in one row; the row being typed
+// stays in sight with the soft keyboard open; and a program's end is in
+// sight, with the button that runs it again. state as in table.mjs.
 import assert from 'node:assert/strict';
+import {createRequire} from 'node:module';
 import {join} from 'node:path';
 import {Unsupported} from '../driver.mjs';
-import {calculator} from '../programs.mjs';
+import {calculator, prime_check} from '../programs.mjs';
 import {calculatorPrompt, onScreen, phone, question, sizes} from '../tables.mjs';
 import {reflowSource} from '../probes.mjs';
+
+const {pageWords, fillWords} = createRequire(import.meta.url)('../../page/words.js');
+
+// The phone with its soft keyboard open: as Android resizes a page under it
+// (index.html's viewport), half the height.
+const keyboardOpen = {width: phone.width, height: 380};
+
+// Runs in the page: where the row being typed (the terminal's input, which
+// sits on the cursor) lies, and the room that a person sees of the terminal:
+// the visual viewport down to the top of the keys' bar.
+const typedRowSource = `(() => {
+    const row = pageUnderTest.input.getBoundingClientRect();
+    const keys = document.getElementById('keys').getBoundingClientRect();
+    const view = visualViewport;
+    return {top: row.top, bottom: row.bottom, seen: [view.offsetTop, Math.min(view.offsetTop + view.height, keys.top)]};
+})()`;
+
+// Runs in the page: whether an element is wholly in the viewport as it
+// stands, and the topmost element at its middle (nothing covers it).
+const inSight = (selector) => `((element) => {
+    const box = element.getBoundingClientRect();
+    return box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth &&
+        element.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
+})(document.querySelector(${JSON.stringify(selector)}))`;
 
 export function declare(check, state) {
     const person = () => state.person;
@@ -96,7 +123,7 @@ export function declare(check, state) {
                 // At the top of the page, the keys that a soft keyboard lacks are in sight.
                 const keys = await p.tab.evaluate(`(() => {
                 scrollTo(0, 0);
-                return Array.from(document.querySelectorAll('#keys button'), (button) => {
+                return Array.from(document.querySelectorAll('#keys button[data-key]'), (button) => {
                     const box = button.getBoundingClientRect();
                     return box.top >= 0 && box.bottom <= innerHeight;
                 });
@@ -108,4 +135,116 @@ export function declare(check, state) {
             },
         );
     }
+
+    check('with the soft keyboard open, the row being typed stays in sight, above the keys', {on}, async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        // Enough answers that the terminal fills, typed ahead in one paste.
+        await p.paste('3 + 5\ny\n'.repeat(14));
+        await p.waitFor('pageUnderTest.sent().length === 28', 'the 28 lines sent');
+        await p.waitForScreen('ends with', calculatorPrompt.trimEnd());
+        try {
+            await state.engine.resize(p.tab, keyboardOpen);
+            await p.waitFor(`innerHeight === ${keyboardOpen.height}`, 'the keyboard open');
+            for (const [i, key] of Array.from('1 +').entries()) {
+                await p.type(key);
+                await p.waitForScreen('ends with', `${calculatorPrompt}${'1 +'.slice(0, i + 1)}`.trimEnd());
+                const ok = `((r) => r.top >= r.seen[0] - 0.5 && r.bottom <= r.seen[1] + 0.5)(${typedRowSource})`;
+                await p.waitFor(ok, 'the row being typed in sight', 3000).catch(async () => {
+                    const r = await p.tab.evaluate(typedRowSource);
+                    assert.fail(`after "${key}", the typed row at ${r.top}-${r.bottom} px, the room seen ${r.seen}`);
+                });
+            }
+            if (state.way === 'phone' && state.engine.name === 'chromium')
+                await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-keyboard-open.png`));
+        } finally {
+            await state.engine.resize(p.tab, phone);
+        }
+    });
+
+    for (const language of ['en', 'hu']) {
+        check(
+            `320 px wide, in ${language}: the keys in one row, each a finger's target, named in full`,
+            {on},
+            async () => {
+                const p = person();
+                const storedLanguage = await p.tab.evaluate("localStorage.getItem('console-programs-language')");
+                const shown = await p.tab.evaluate('document.documentElement.lang');
+                try {
+                    const width = await state.engine.resize(p.tab, {width: 320, height: 568});
+                    if (width !== 320) throw new Unsupported(`the window is never narrower than ${width} px`);
+                    await p.waitFor('innerWidth === 320', 'a width of 320 px');
+                    await p.tab.click(`document.querySelector("[data-language=${language}]")`);
+                    await p.choose('calculator', calculatorPrompt);
+                    const keys = await p.tab
+                        .evaluate(`Array.from(document.querySelectorAll('#keys button[data-key]'), (b) => {
+                    const box = b.getBoundingClientRect();
+                    return {top: box.top, left: box.left, right: box.right, width: box.width, height: box.height,
+                        label: b.textContent, name: b.getAttribute('aria-label')};
+                })`);
+                    assert.deepEqual(
+                        keys.map((key) => key.name),
+                        [pageWords[language].endOfInput, pageWords[language].interrupt],
+                    );
+                    for (const key of keys) {
+                        assert.equal(key.top, keys[0].top, `${key.label} is on a row of its own`);
+                        assert.ok(key.width >= 44 && key.height >= 44, `${key.label}: ${key.width}×${key.height} px`);
+                        assert.ok(key.left >= 0 && key.right <= 320, `${key.label} is out of the page`);
+                        // The name that a voice control hears holds the label seen.
+                        assert.ok(key.name.includes(key.label), `"${key.name}" does not hold "${key.label}"`);
+                    }
+                } finally {
+                    await p.tab.click(`document.querySelector("[data-language=${shown}]")`);
+                    await p.tab.evaluate(`(() => {
+                    const stored = ${JSON.stringify(storedLanguage)};
+                    if (stored === null) localStorage.removeItem('console-programs-language');
+                    else localStorage.setItem('console-programs-language', stored);
+                })()`);
+                    await state.engine.resize(p.tab, phone);
+                }
+            },
+        );
+    }
+
+    // A program that ends: said beside the terminal, in sight, with a button
+    // in place of the keys that runs it again.
+    const ended = async (p) => {
+        await p.choose('prime_check', prime_check.prompt);
+        await p.type('7\r');
+        await p.waitForEnd('prime_check');
+        assert.equal(
+            await p.tab.evaluate('document.getElementById("end-said").textContent'),
+            fillWords(pageWords.en.ended, {name: 'prime_check', status: 0}),
+        );
+        assert.equal(await p.tab.evaluate(inSight('#end-said')), true, "the end's words are out of sight");
+        assert.equal(await p.tab.evaluate(inSight('#again')), true, 'the button that runs it again is out of sight');
+        assert.equal(
+            await p.tab.evaluate('document.getElementById("again").textContent'),
+            fillWords(pageWords.en.again, {name: 'prime_check'}),
+        );
+    };
+
+    check("a program's end is in sight, and a tap on its button runs it again", {on, needs: ['touch']}, async () => {
+        const p = person();
+        await ended(p);
+        await p.tab.tap('document.getElementById("again")');
+        await p.waitForScreen('is', prime_check.prompt.trimEnd());
+        await p.waitForStatus('waiting', {name: 'prime_check'});
+        assert.equal(await p.tab.evaluate('document.activeElement === pageUnderTest.input'), true);
+        assert.equal(await p.tab.evaluate('document.getElementById("end").hidden'), true);
+    });
+
+    check("a program's end is in sight, and Esc, Tab and Enter from the terminal run it again", {on}, async () => {
+        const p = person();
+        await ended(p);
+        if (state.way === 'phone' && state.engine.name === 'chromium')
+            await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-program-ended.png`));
+        await p.type('\x1b\t');
+        assert.equal(await p.tab.evaluate('document.activeElement.id'), 'again');
+        await p.tab.key('Enter');
+        await p.waitForScreen('is', prime_check.prompt.trimEnd());
+        await p.waitForStatus('waiting', {name: 'prime_check'});
+        await p.type('7\r');
+        await p.waitForEnd('prime_check');
+    });
 }

@@ -131,9 +131,10 @@ function zoomCheck(check, state) {
 // On a touch screen: every link and button at least 44 by 44 CSS px.
 function targetsCheck(check, state) {
     check('every control is a target for a finger, 44 by 44 CSS px or more', {on: ['phone']}, async () => {
+        // Every control shown (a program's end and its button, or the keys, are hidden in turn).
         const small = await state.person.tab.evaluate(`Array.from(document.querySelectorAll('a[href], button'), (e) => {
             const box = e.getBoundingClientRect();
-            return box.width >= 44 && box.height >= 44 ? null : e.textContent + ': ' + Math.round(box.width) + 'x' + Math.round(box.height);
+            return e.closest('[hidden]') || (box.width >= 44 && box.height >= 44) ? null : e.textContent + ': ' + Math.round(box.width) + 'x' + Math.round(box.height);
         }).filter((e) => e !== null)`);
         assert.deepEqual(small, []);
     });

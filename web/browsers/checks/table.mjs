@@ -111,16 +111,18 @@ export function declare(check, state) {
         {},
         async () => {
             const p = person();
+            // While a program runs: once it has ended, its end and the
+            // button that runs it again stand in place of the keys.
+            await p.choose('circle_calc', circle_calc.prompt);
             const names = await p.tab
-                .evaluate(`Array.from(document.querySelectorAll('#keys button, #session button'), (b) =>
-            [b.textContent, b.getBoundingClientRect().width > 0])`);
+                .evaluate(`Array.from(document.querySelectorAll('#keys button[data-key], #session button'), (b) =>
+            [b.getAttribute('aria-label') ?? b.textContent, b.getBoundingClientRect().width > 0])`);
             assert.deepEqual(names, [
                 [pageWords.en.endOfInput, true],
                 [pageWords.en.interrupt, true],
                 [pageWords.en.copy, true],
                 [pageWords.en.save, true],
             ]);
-            await p.choose('circle_calc', circle_calc.prompt);
             await p.type('5');
             // As on a console: the first Ctrl-D hands over the 5, the second
             // ends the input, where the program looks for more of the number.
