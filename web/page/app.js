@@ -249,14 +249,27 @@ function start(name) {
     const run = new Run(name, output, layout, new Transcript(transcriptLog, layout), (key, values) => {
         if (current !== run) return;
         tell(key, values);
+        // The manual page once the frame with the prompt is drawn: its
+        // layout, the page's largest, would hold the prompt back on a slow
+        // phone. (Where no frame is drawn, a page behind others, in a while.)
+        if (!manualShown) {
+            manualShown = true;
+            const show = () => {
+                if (current === run && manual.lang === '') showManual();
+            };
+            requestAnimationFrame(() => setTimeout(show));
+            setTimeout(show, 500);
+        }
         if (!endings.has(key)) return;
         ending = {key, values};
         showEnd();
     });
+    let manualShown = false;
     current = run;
     ending = null;
     showEnd();
-    showManual();
+    manual.replaceChildren();
+    manual.removeAttribute('lang');
     for (const link of links) link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
     tell('running', {name});
     program
@@ -481,7 +494,7 @@ names
 words.onSwitch((language) => {
     input.lang = language;
     input.setAttribute('aria-label', words.say('terminalInput'));
-    if (current !== null) showManual();
+    if (current !== null && manual.lang !== '') showManual();
     showEnd();
     if (manifestLink !== null) manifestLink.href = manifestFile(language);
     tell(told.key, told.values);

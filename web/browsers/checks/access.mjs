@@ -289,6 +289,10 @@ function languageCheck(check, state) {
                 ]) {
                     await p.choose(name, prompt);
                     await p.waitForStatus('waiting', {name}, 'hu');
+                    await p.waitFor(
+                        'document.getElementById("manual").lang !== ""',
+                        'the manual page, after the prompt',
+                    );
                     assert.deepEqual(await p.tab.evaluate(languagesOf), {
                         terminal: speaks,
                         input: 'hu',

@@ -20,9 +20,10 @@ export function declare(check, state) {
         check(`${dialogue.name}: its dialogue, typed key by key`, {}, async () => {
             const p = person();
             await p.choose(dialogue.name, dialogue.steps[0][0]);
-            assert.match(
-                await p.tab.evaluate('document.getElementById("manual").textContent'),
-                new RegExp(dialogue.name.toUpperCase()),
+            // Its manual page, which follows once the prompt is drawn.
+            await p.waitFor(
+                `document.getElementById("manual").textContent.includes(${JSON.stringify(dialogue.name.toUpperCase())})`,
+                `the manual page of ${dialogue.name}`,
             );
             for (const [prompt, keys] of dialogue.steps) {
                 await p.waitForScreen('ends with', prompt);
