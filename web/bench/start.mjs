@@ -1,0 +1,129 @@
+// How soon the page answers on a slow phone: Chromium at 4× CPU slowdown,
+// as Lighthouse's phone, on a 360-px phone, the served page, each run in a
+// fresh profile (nothing cached, no service worker): a figure, not a check.
+//   node bench/start.mjs PAGE_FOLDER [RUNS]
+// (5 runs by default). Prints the median and the range of:
+// - the ms from the load event to the first prompt, where the address names
+//   the program (#prime_check), and from the navigation's start, as the
+//   page may load its scripts before the load event or after it;
+// - the ms from a click on another program (circle_calc), once the page is
+//   ready and idle, to its first prompt;
+// - the main thread's blocking time before any program is chosen: the page
+//   opened with no program named, until it is ready and a second more, its
+//   long tasks' time over 50 ms each, summed.
+// BENCH_TASKS=1 lists each run's long tasks too. Every time is the page's own (performance.now()); a prompt is on the
+// screen once the terminal's rows show its last line.
+import {resolve} from 'node:path';
+import {PuppeteerEngine} from '../browsers/puppeteer.mjs';
+import {serve} from '../browsers/server.mjs';
+import {circle_calc, prime_check} from '../browsers/programs.mjs';
+import {phone} from '../browsers/tables.mjs';
+
+const [folder, count = '5'] = process.argv.slice(2);
+if (!folder || !(Number(count) > 0)) {
+    console.error('usage: node bench/start.mjs PAGE_FOLDER [RUNS]');
+    process.exit(2);
+}
+const runs = Number(count);
+const slowdown = 4;
+const lastLine = (prompt) => prompt.trimEnd().split('\n').pop();
+
+// Runs in the page before its own scripts: the long tasks, and when each
+// prompt asked for first shows.
+const watcher = `(() => {
+    const seen = (self.benchSeen = {longTasks: []});
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) seen.longTasks.push([entry.startTime, entry.duration]);
+    }).observe({type: 'longtask', buffered: true});
+    const prompts = ${JSON.stringify([lastLine(prime_check.prompt), lastLine(circle_calc.prompt)])};
+    new MutationObserver(() => {
+        const rows = document.querySelector('.xterm-rows');
+        if (rows === null) return;
+        const text = rows.textContent.replace(/\\u00a0/g, ' ');
+        for (const prompt of prompts) if (!(prompt in seen) && text.includes(prompt)) seen[prompt] = performance.now();
+    }).observe(document, {childList: true, subtree: true, characterData: true});
+})()`;
+
+const host = await serve(resolve(folder));
+const engine = new PuppeteerEngine('chromium');
+
+// A fresh profile's tab at the phone's size, slowed down, watched.
+async function freshTab() {
+    const context = await engine.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+    await page.emulateCPUThrottling(slowdown);
+    await page.evaluateOnNewDocument(watcher);
+    return {page, close: () => context.close()};
+}
+
+const until = (page, expression, what) =>
+    page.waitForFunction(expression, {timeout: 60_000, polling: 50}).catch(() => {
+        throw new Error(`${what}: not within 60 s`);
+    });
+
+const figures = {named: [], fromStart: [], click: [], blocking: []};
+try {
+    await engine.launch();
+    for (let i = 0; i < runs; i++) {
+        // The address names a program; then, the page idle, a click on another.
+        let tab = await freshTab();
+        try {
+            await tab.page.goto(`${host.origin}/#prime_check`);
+            const named = JSON.stringify(lastLine(prime_check.prompt));
+            await until(tab.page, `self.benchSeen[${named}] !== undefined`, "prime_check's prompt");
+            const [prompt, load] = await tab.page.evaluate(
+                `[self.benchSeen[${named}], performance.getEntriesByType('navigation')[0].loadEventStart]`,
+            );
+            figures.named.push(prompt - load);
+            figures.fromStart.push(prompt);
+            await until(tab.page, 'document.body.dataset.ready === "true"', 'the page, ready');
+            await new Promise((done) => setTimeout(done, 1000));
+            const other = JSON.stringify(lastLine(circle_calc.prompt));
+            await tab.page.evaluate(`(() => {
+                self.benchClicked = performance.now();
+                document.querySelector('nav a[data-program="circle_calc"]').click();
+            })()`);
+            await until(tab.page, `self.benchSeen[${other}] !== undefined`, "circle_calc's prompt");
+            figures.click.push(await tab.page.evaluate(`self.benchSeen[${other}] - self.benchClicked`));
+        } finally {
+            await tab.close();
+        }
+        // No program named: the page's own work, until a second after it is ready.
+        tab = await freshTab();
+        try {
+            await tab.page.goto(`${host.origin}/`);
+            await until(tab.page, 'document.body.dataset.ready === "true"', 'the page, ready');
+            await new Promise((done) => setTimeout(done, 1000));
+            const tasks = await tab.page.evaluate('self.benchSeen.longTasks');
+            figures.blocking.push(tasks.reduce((sum, [, duration]) => sum + Math.max(0, duration - 50), 0));
+            if (process.env.BENCH_TASKS)
+                console.log(
+                    `  run ${i + 1}, long tasks (start, ms): ${tasks.map(([s, d]) => `${s.toFixed(0)}+${d.toFixed(0)}`).join(' ')}`,
+                );
+        } finally {
+            await tab.close();
+        }
+        console.log(
+            `run ${i + 1}: prompt ${figures.named[i].toFixed(0)} ms after load ` +
+                `(${figures.fromStart[i].toFixed(0)} ms after the start), ` +
+                `${figures.click[i].toFixed(0)} ms after a click, blocking ${figures.blocking[i].toFixed(0)} ms`,
+        );
+    }
+} finally {
+    await engine.close();
+    await host.stop();
+}
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = sorted.length >> 1;
+    return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const summary = (values) =>
+    `median ${median(values).toFixed(0)} ms, ${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)} ms`;
+console.log(`Chromium at ${slowdown}× slowdown, ${phone.width}×${phone.height}, ${runs} fresh runs:`);
+console.log(`  first prompt after the load event (#prime_check): ${summary(figures.named)}`);
+console.log(`  first prompt after the navigation's start: ${summary(figures.fromStart)}`);
+console.log(`  first prompt after a click (circle_calc): ${summary(figures.click)}`);
+console.log(`  blocking time before a program is chosen: ${summary(figures.blocking)}`);
