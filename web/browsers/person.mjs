@@ -84,16 +84,18 @@ export class Person {
 
     // Waits until the status line says what the page's words (words.js)
     // say for the key, with those values, in that language.
-    async waitForStatus(key, values = {}, language = 'en') {
+    // timeout: how long to wait, where not waitFor's.
+    async waitForStatus(key, values = {}, language = 'en', timeout = undefined) {
         const text = fillWords(pageWords[language][key], values);
         await this.waitFor(
             `document.getElementById("status").textContent === ${JSON.stringify(text)}`,
             `the status ${JSON.stringify(text)}`,
+            timeout,
         );
     }
 
-    async waitForEnd(name) {
-        await this.waitForStatus('ended', {name, status: 0});
+    async waitForEnd(name, timeout = undefined) {
+        await this.waitForStatus('ended', {name, status: 0}, 'en', timeout);
     }
 
     // Opens the page, and waits until its programs are loaded.

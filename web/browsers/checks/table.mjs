@@ -253,7 +253,9 @@ export function declare(check, state) {
             requestAnimationFrame(count);
         })()`);
             await p.paste(lines);
-            await p.waitForEnd('calculator');
+            // Ten thousand rounds take a while on a busy machine: the check's
+            // own limit bounds the wait, not the usual few seconds.
+            await p.waitForEnd('calculator', 150_000);
             await p.waitForScreen('ends with', `${calculator.the_result}2.000000${calculator.question}`.trimStart());
             const frames = await p.tab.evaluate('window.framesDrawn');
             assert.ok(frames.length >= 2, `only ${frames.length} frames were drawn while the paste ran`);
