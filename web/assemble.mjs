@@ -210,13 +210,14 @@ mkdirSync(page, {recursive: true});
 for (const [name, contents] of files) writeFileSync(join(page, name), contents);
 writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
 
-// The single file: the same page, its styles and scripts within it, the
-// scripts at the end of the body in the order that the folder runs them:
-// the words, then those that after-paint.js loads (which it needs not
-// itself), each program's and its WebAssembly's before app.js, which loads
-// them there; and no service worker or manifest (app.js), which a single
-// file cannot have.
+// The single file: the same page, its styles and scripts within it: those
+// that run at once (the words) where they stand, the rest at the end of the
+// body in the order that the folder runs them: those that after-paint.js
+// loads (which it needs not itself), each program's and its WebAssembly's
+// before app.js, which loads them there; and no service worker or manifest
+// (app.js), which a single file cannot have.
 let html = files.get('index.html');
+const atOnce = Array.from(html.matchAll(/<script src="([^"]+)"><\/script>/g), (m) => m[1]);
 const later = /<script src="after-paint\.js" defer data-scripts="([^"]+)"><\/script>\n/.exec(html);
 if (later === null) throw new Error('index.html: no after-paint.js with its data-scripts');
 const order = [
@@ -226,7 +227,9 @@ const order = [
 if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
 const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);
 const scripts = [...order.slice(0, -1), ...programScripts, 'app.js'].map((name) => inlinable(name, files.get(name)));
-const hashes = scripts.map((text) => `'sha256-${sha256(text)}'`).join(' ');
+const hashes = [...atOnce.map((name) => inlinable(name, files.get(name))), ...scripts]
+    .map((text) => `'sha256-${sha256(text)}'`)
+    .join(' ');
 html = fillOnce('index.html', html, "script-src 'self'", `script-src ${hashes}`);
 html = fillOnce('index.html', html, "default-src 'self'", "default-src 'none'; img-src data:");
 html = fillOnce(
@@ -243,6 +246,13 @@ for (const name of ['xterm.css', 'style.css']) {
         `<style>\n${inlinable(name, files.get(name))}</style>`,
     );
 }
+for (const name of atOnce)
+    html = fillOnce(
+        'index.html',
+        html,
+        `<script src="${name}"></script>`,
+        `<script>${inlinable(name, files.get(name))}</script>`,
+    );
 html = html.replace(/<script src="[^"]*" defer( blocking="render"| data-scripts="[^"]*")><\/script>\n/g, '');
 html = fillOnce(
     'index.html',

@@ -67,45 +67,40 @@ export function screen({writes, typed}) {
 
 // What a screen reader should say of a dialogue, in order: the status as
 // the program starts; each row that the program wrote (blank rows aside),
-// those that the person then completes as far as the program wrote them;
-// the status at each wait; and the status once it has ended.
+// a row that the person then completes as far as the program wrote it; at
+// each read, the status, then the line sent (once, after its keys); and the
+// status once the program has ended.
 export function heard({name, writes, typed}, language) {
     const say = (key) => fillWords(pageWords[language][key], {name, status: 0});
     const lines = [say('running')];
     writes.forEach((written, i) => {
         for (const row of written.split('\n')) if (row.trim() !== '') lines.push(row.trim());
-        lines.push(i < typed.length ? say('waiting') : say('ended'));
+        if (i >= typed.length) lines.push(say('ended'));
+        else lines.push(say('waiting'), typed[i]);
     });
     return lines;
 }
 
 // Orca's utterances in its debug log: each SPEECH OUTPUT line's text (then
-// the voice's settings).
-export function utterances(log) {
-    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '(.*)' ?\{/g), (match) => match[1].trim()).filter(
-        (said) => said !== '',
-    );
+// the voice's settings). The echo of a key typed ends in a blank, which
+// tells it from a line of the log: left out, or with keys, marked "(key)".
+export function utterances(log, keys = false) {
+    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '(.*)' ?\{/g), (match) => match[1])
+        .filter((said) => said.trim() !== '' && (keys || !said.endsWith(' ')))
+        .map((said) => (said.endsWith(' ') ? `(key) ${said.trim()}` : said.trim()));
 }
 
-// What Orca said of the dialogue, in order: each utterance that holds a
-// line of the program's or a status of the page's, the log's name before
-// it dropped (Orca names a live region before what changed in it); the rest
-// (the page's other names, the keys, the window) left out.
+// What Orca said of the dialogue, in order (its keys left out): each
+// utterance that is, holds or is part of a line of the dialogue's or a
+// status of the page's, the log's name before it dropped (Orca names a live
+// region before what changed in it, where that is the region itself); the
+// rest (the page's other names, the window's) left out.
 export function dialogueSaid(said, dialogue, language) {
     const expected = heard(dialogue, language);
     const logName = new RegExp(`^(${pageWords.en.transcript}|${pageWords.hu.transcript}) `);
     return said
         .map((text) => text.replace(logName, ''))
-        .filter(
-            (text) => expected.some((line) => text.includes(line) || line.includes(text)) && !isKey(text, dialogue),
-        );
-}
-
-// A key's echo: what Orca says of one key typed.
-const keyNames = new Set(['space', 'plus', 'slash', 'return', 'enter']);
-function isKey(text, {typed}) {
-    const key = text.toLowerCase();
-    return keyNames.has(key) || typed.some((line) => Array.from(line).includes(key));
+        .filter((text) => expected.some((line) => text.includes(line) || line.includes(text)));
 }
 
 // --- the run: only where this file is the command ---
@@ -213,15 +208,25 @@ async function main() {
         await sleep(1000);
         run('gsettings', ['set', 'org.gnome.desktop.interface', 'toolkit-accessibility', 'true'], {env});
         const debugFile = join(home, 'orca-debug.txt');
-        // Braille needs brltty, and its start fails without: left out.
+        // Braille needs brltty, and its start fails without: left out. Orca
+        // writes its debug log to a terminal of its own (script's), where
+        // each line goes out as it is written, not a file's block at a time.
         const orca = started(
-            'orca',
-            ['--replace', '-d', 'braille', '-d', 'braille-monitor', '-d', 'main-window', '--debug-file', debugFile],
+            'script',
+            [
+                '-q',
+                '-f',
+                '-c',
+                `orca --replace -d braille -d braille-monitor -d main-window --debug-file /dev/tty`,
+                debugFile,
+            ],
             env,
         );
         stops.push(orca.stop);
+        // Until Orca has said that it runs.
         for (let i = 0; i < 100 && !existsSync(debugFile); i++) await sleep(100);
-        await sleep(3000);
+        await untilQuiet(debugFile, 0, 1000, 120_000, (said) => said.length > 0);
+        if (saidSince(debugFile, 0).length === 0) throw new Error('Orca said nothing in two minutes');
 
         // LANGUAGES=hu and PROGRAMS=calculator,prime_check run some.
         const languages = (process.env.LANGUAGES ?? 'en,hu').split(',');
@@ -247,7 +252,7 @@ async function main() {
                 );
                 try {
                     // Until the page has loaded, as Orca says.
-                    await untilQuiet(debugFile, from, 2000, 40_000, (said) =>
+                    await untilQuiet(debugFile, from, 2000, 90_000, (said) =>
                         said.some((text) => text.startsWith('Finished loading')),
                     );
                     const window = run('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'firefox'])
@@ -269,6 +274,7 @@ async function main() {
                     await sleep(1500);
                     rmSync(profile, {recursive: true, force: true});
                 }
+                const all = utterances(readFileSync(debugFile, 'utf8').slice(from), true);
                 const said = saidSince(debugFile, from);
                 const got = dialogueSaid(said, dialogue, language);
                 const expected = heard(dialogue, language);
@@ -283,7 +289,7 @@ async function main() {
                     );
                 const transcript =
                     `# ${dialogue.name}, the page in ${language}: ${wrong.length === 0 ? 'as the terminal shows' : 'WRONG'}\n` +
-                    `## the terminal\n${screen(dialogue)}\n## Orca said\n${said.join('\n')}\n` +
+                    `## the terminal\n${screen(dialogue)}\n## Orca said\n${all.join('\n')}\n` +
                     (wrong.length > 0 ? `## wrong\n${wrong.join('\n')}\n` : '');
                 console.log(transcript);
                 if (keep !== undefined)
@@ -293,6 +299,8 @@ async function main() {
         }
     } finally {
         for (const stop of stops.reverse()) stop();
+        if (keep !== undefined && existsSync(join(home, 'orca-debug.txt')))
+            writeFileSync(join(keep, 'orca-debug.txt'), readFileSync(join(home, 'orca-debug.txt')));
         await server.stop();
         rmSync(home, {recursive: true, force: true});
     }

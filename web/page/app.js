@@ -20,6 +20,7 @@ const names = links.map((link) => link.dataset.program);
 const statusLine = document.getElementById('status');
 const manual = document.getElementById('manual');
 const transcriptLog = document.getElementById('transcript');
+const asks = document.getElementById('asks');
 const main = document.querySelector('main');
 const keysBar = document.getElementById('keys');
 const keys = Array.from(keysBar.querySelectorAll('button[data-key]'));
@@ -101,8 +102,9 @@ input.setAttribute('autocorrect', 'off');
 input.setAttribute('spellcheck', 'false');
 input.setAttribute('enterkeyhint', 'send');
 // Its label is the page's, in the page's language, inside a terminal that
-// speaks its program's.
+// speaks its program's; its description, the line at which the program waits.
 input.lang = words.language;
+input.setAttribute('aria-describedby', 'asks');
 
 // What the status line says last, to be said again in another language.
 let told = {key: 'loading', values: {}};
@@ -246,7 +248,8 @@ function start(name) {
     terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
-    const run = new Run(name, output, layout, new Transcript(transcriptLog, layout), (key, values) => {
+    asks.textContent = '';
+    const run = new Run(name, output, layout, new Transcript(transcriptLog, layout, asks), (key, values) => {
         if (current !== run) return;
         tell(key, values);
         // The manual page once the frame with the prompt is drawn: its

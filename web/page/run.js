@@ -10,8 +10,8 @@
 // cursor (the point where the cursor stands, as the layout gives it) and
 // whenDrawn(callback); layout: screenLayout's functions; transcript: the
 // session's Transcript; report(key, values): says that the program waits
-// for input, or how the run ended, once the screen shows all that it wrote,
-// in the page's words (words.js) of key, filled in with values.
+// for input, or how the run ended, once the screen shows all that it wrote
+// and the transcript's log holds it, in the page's words (words.js) of key, filled in with values.
 /* exported Run */
 'use strict';
 
@@ -123,7 +123,9 @@ class Run {
         this.screen.whenDrawn(() => {
             if (this.over || this.waiting === null) return;
             this.transcript.waits();
-            this.report('waiting', {name: this.name});
+            this.transcript.whenSaid(() => {
+                if (!this.over && this.waiting !== null) this.report('waiting', {name: this.name});
+            });
         });
     }
 
@@ -151,7 +153,7 @@ class Run {
     end(key, values) {
         this.over = true;
         this.transcript.waits();
-        this.screen.whenDrawn(() => this.report(key, values));
+        this.screen.whenDrawn(() => this.transcript.whenSaid(() => this.report(key, values)));
     }
 
     // The line being typed, as the screen shows it.

@@ -3,23 +3,49 @@
 // It gives the text to keep (text()), and in the page it is a log that a
 // screen reader reads (element, or null): each line of the program's is
 // added as soon as it is complete, and the line that it leaves unfinished
-// (a prompt) once the program waits for input, so each is announced once,
-// in order; what the person sent joins its line marked as not to be
-// announced, since the reader spoke it as it was typed. Every line stays,
-// to be read again with the reader's keys. A classic script, which a file:
-// page can load.
+// (a prompt) once the program waits for input; what the person sent joins
+// its line once sent. Each is announced once, in order, then what the page
+// says of the run (whenSaid). Every line stays, to be read again with the
+// reader's keys. asks (or null): an element that holds the line at which
+// the program waits, which the terminal's input names as its description,
+// so that a reader who reaches the page after the program wrote it (a page
+// that loads quickly) hears it there. A classic script, which a file: page
+// can load.
+//
+// The lines enter the log one a frame, each whole, in its row: Orca (with
+// Firefox) hears the text that the log gains in one frame as one run of
+// text, with no break between its lines, and a live region beside the log
+// that changes in the same frame may be heard first; what the page says of
+// the run waits for the frame after the last line.
 /* exported Transcript */
 /* global module -- Node's, where transcript.test.mjs loads this */
 'use strict';
 
+// callback, at the next frame that the page draws; where no frame is drawn
+// (a page hidden), in a while all the same.
+function nextFrame(callback) {
+    let done = false;
+    const once = () => {
+        if (done) return;
+        done = true;
+        callback();
+    };
+    requestAnimationFrame(once);
+    setTimeout(once, 250);
+}
+
 class Transcript {
     // layout: screenLayout's functions, for the widths of what is kept.
-    constructor(element, layout) {
+    constructor(element, layout, asks = null) {
         this.element = element;
         this.layout = layout;
+        this.asks = asks;
         this.kept = ''; // all written and sent, in order
         this.unsaid = ''; // what the program wrote that is not yet in the log
         this.row = null; // the log's unfinished line
+        this.coming = []; // {row, text, added}: what the log is to gain, in order
+        this.afterwards = []; // what waits for it
+        this.adding = false; // whether the log is gaining it, a frame at a time
     }
 
     // From the program: its lines are added as each is complete.
@@ -28,51 +54,73 @@ class Transcript {
         this.unsaid += text;
         const end = this.unsaid.lastIndexOf('\n');
         if (end >= 0) {
-            this.add(this.unsaid.slice(0, end + 1), true);
+            this.add(this.unsaid.slice(0, end + 1));
             this.unsaid = this.unsaid.slice(end + 1);
         }
     }
 
     // The program waits for input, or has ended: what it left unfinished
-    // is added.
+    // is added, and is what it asks.
     waits() {
-        if (this.unsaid !== '') this.add(this.unsaid, true);
+        if (this.unsaid !== '') {
+            this.add(this.unsaid);
+            if (this.asks !== null) this.asks.textContent = this.unsaid.trim();
+        }
         this.unsaid = '';
     }
 
     // From the person: a line sent, as the screen showed it.
     sent(text) {
         this.waits();
+        if (this.asks !== null) this.asks.textContent = '';
         this.kept += text;
-        this.add(text, false);
+        this.add(text);
     }
 
-    // Adds text to the log, line by line: said, or marked as not to be
-    // said. A line feed ends the log's line, an empty one too. A new line
-    // enters the log whole, in the log's language, so that a screen reader
-    // hears one change for it, not an empty line and then its text.
-    add(text, said) {
+    // callback, once the log holds all that it was given, so that what the
+    // page says of the run is heard after it.
+    whenSaid(callback) {
+        if (this.adding) this.afterwards.push(callback);
+        else callback();
+    }
+
+    // Adds text to the log, line by line. A line feed ends the log's line,
+    // an empty one too (a row with no text, which a reader skips).
+    add(text) {
         if (this.element === null) return;
         text.split('\n').forEach((line, i) => {
             if (i > 0) {
-                if (this.row === null) this.element.append(this.newRow());
+                if (this.row === null) this.coming.push({row: this.newRow(), text: '', added: false});
                 this.row = null;
             }
             if (line === '') return;
-            let part = line;
-            if (!said) {
-                part = document.createElement('span');
-                part.setAttribute('aria-live', 'off');
-                part.textContent = line;
-            }
-            if (this.row !== null) {
-                this.row.append(part);
-                return;
-            }
-            this.row = this.newRow();
-            this.row.append(part);
-            this.element.append(this.row);
+            const added = this.row !== null;
+            if (!added) this.row = this.newRow();
+            this.coming.push({row: this.row, text: line, added});
         });
+        if (!this.adding && this.coming.length > 0) {
+            this.adding = true;
+            nextFrame(() => this.addLine());
+        }
+    }
+
+    // One line of what is coming, the empty rows before it too, a new line
+    // whole; once all is in, a frame later, what waits for it.
+    addLine() {
+        if (this.coming.length === 0) {
+            this.adding = false;
+            const afterwards = this.afterwards;
+            this.afterwards = [];
+            for (const callback of afterwards) callback();
+            return;
+        }
+        for (;;) {
+            const {row, text, added} = this.coming.shift();
+            row.append(text);
+            if (!added) this.element.append(row);
+            if (text !== '' || this.coming.length === 0) break;
+        }
+        nextFrame(() => this.addLine());
     }
 
     newRow() {

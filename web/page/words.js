@@ -10,7 +10,9 @@
 // program's name (data-speaks, the one place that states it), the language
 // that the program speaks. {name}-like
 // placeholders are filled in by say(). It runs first of the page's
-// scripts, and before the page is first drawn (index.html). The programs' own dialogues are not
+// scripts, before the page's <title> (index.html): the title is in the
+// reader's language from the first moment, and the rest once the page is
+// read, before it is first drawn. The programs' own dialogues are not
 // the page's words: each program speaks its own language. A classic
 // script, which a file: page can load.
 /* global module -- Node's, where the assembly and words.test.mjs load this */
@@ -194,8 +196,18 @@ if (typeof module === 'object') {
         for (const button of document.querySelectorAll('[data-language]'))
             putAttribute(button, 'aria-pressed', String(button.dataset.language === words.language));
     };
-    for (const button of document.querySelectorAll('[data-language]'))
-        button.addEventListener('click', () => words.switchTo(button.dataset.language));
-    show();
+    const start = () => {
+        for (const button of document.querySelectorAll('[data-language]'))
+            button.addEventListener('click', () => words.switchTo(button.dataset.language));
+        show();
+        // The title put in below, which the page's own now holds.
+        for (const title of document.querySelectorAll('title:not([data-word])')) title.remove();
+    };
+    // The title at once, where the page's, not yet read, holds the English
+    // (a title of its own, which comes first); the rest once the page is read.
+    if (words.language !== 'en') document.title = words.say('title');
+    putAttribute(document.documentElement, 'lang', words.language);
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+    else start();
     self.pageWords = words;
 }

@@ -132,7 +132,6 @@ const logLines = `(() => {
     return {
         label: document.getElementById(log.getAttribute('aria-labelledby')).textContent,
         lines: Array.from(log.children, (line) => line.textContent),
-        typed: Array.from(log.querySelectorAll('[aria-live=off]'), (typed) => typed.textContent),
     };
 })()`;
 
@@ -147,17 +146,24 @@ async function wronglyNamed(p, language) {
     return wrong;
 }
 
-// Each text that the program wrote which joined a line of the log after the
-// line had entered it, a second change for one line, from when this is run.
-const watchLog = `(() => {
+// What a screen reader is told, in order, from when this is run: each text
+// that enters the log (a row with its text, or a text that joins a row),
+// and each thing that the status line says.
+const watchTold = `(() => {
     const log = document.querySelector('[role=log]');
-    window.joinedLate = [];
-    new MutationObserver((records) => {
+    const status = document.querySelector('[role=status]');
+    window.told = [];
+    const observer = new MutationObserver((records) => {
         for (const record of records) {
-            if (record.target !== log && Array.from(record.addedNodes).some((node) => node.nodeType === Node.TEXT_NODE))
-                window.joinedLate.push(record.target.textContent);
+            if (record.target === status) {
+                if (record.addedNodes.length > 0) window.told.push('status: ' + status.textContent);
+                continue;
+            }
+            for (const node of record.addedNodes) if (node.textContent !== '') window.told.push(node.textContent);
         }
-    }).observe(log, {childList: true, subtree: true});
+    });
+    observer.observe(log, {childList: true, subtree: true});
+    observer.observe(status, {childList: true});
 })()`;
 
 function screenReaderChecks(check, state) {
@@ -182,18 +188,23 @@ function screenReaderChecks(check, state) {
     );
 
     check(
-        'a screen reader gets the dialogue in a log, each line once and whole, what was typed marked not to be said',
+        'a screen reader is told the dialogue in order: each line once, whole, in the log, then the status',
         {on},
         async () => {
             const p = state.person;
-            await p.tab.evaluate(watchLog);
+            await p.tab.evaluate(watchTold);
             await dialogue(p);
-            assert.deepEqual(await p.tab.evaluate(logLines), {
-                label: pageWords.en.transcript,
-                lines: heard,
-                typed: ['3 + 5'],
-            });
-            assert.deepEqual(await p.tab.evaluate('window.joinedLate'), []);
+            const waiting = `status: ${pageWords.en.waiting.replace('{name}', 'calculator')}`;
+            assert.deepEqual(await p.tab.evaluate('window.told'), [
+                `status: ${pageWords.en.running.replace('{name}', 'calculator')}`,
+                calculatorPrompt,
+                waiting,
+                '3 + 5',
+                `${calculator.the_result.trimStart()}8.000000`,
+                question,
+                waiting,
+            ]);
+            assert.deepEqual(await p.tab.evaluate(logLines), {label: pageWords.en.transcript, lines: heard});
         },
     );
 
