@@ -195,6 +195,14 @@ function screenReaderChecks(check, state) {
             await p.tab.evaluate(watchTold);
             await dialogue(p);
             const waiting = `status: ${pageWords.en.waiting.replace('{name}', 'calculator')}`;
+            // The status said waiting before: until it has said it again.
+            await p.tab.evaluate(`new Promise((done) => {
+                const ticks = setInterval(() => {
+                    if (window.told.filter((text) => text === ${JSON.stringify(waiting)}).length < 2) return;
+                    clearInterval(ticks);
+                    done();
+                }, 50);
+            })`);
             assert.deepEqual(await p.tab.evaluate('window.told'), [
                 `status: ${pageWords.en.running.replace('{name}', 'calculator')}`,
                 calculatorPrompt,
