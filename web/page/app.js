@@ -102,7 +102,7 @@ input.setAttribute('autocorrect', 'off');
 input.setAttribute('spellcheck', 'false');
 input.setAttribute('enterkeyhint', 'send');
 // Its label is the page's, in the page's language, inside a terminal that
-// speaks its program's; its description, the line at which the program waits.
+// speaks its program's; its description, the first line at which the program waits.
 input.lang = words.language;
 input.setAttribute('aria-describedby', 'asks');
 

@@ -6,10 +6,12 @@
 // (a prompt) once the program waits for input; what the person sent joins
 // its line once sent. Each is announced once, in order, then what the page
 // says of the run (whenSaid). Every line stays, to be read again with the
-// reader's keys. asks (or null): an element that holds the line at which
-// the program waits, which the terminal's input names as its description,
-// so that a reader who reaches the page after the program wrote it (a page
-// that loads quickly) hears it there. A classic script, which a file: page
+// reader's keys. asks (or null): an element that holds the program's first
+// prompt until the person answers it, which the terminal's input names as
+// its description, so that a reader who reaches the page after the program
+// wrote it (a page that loads quickly) hears it there. (Orca speaks a
+// focused input's description again whenever it changes: the later
+// prompts are not put there, to be heard once, from the log.) A classic script, which a file: page
 // can load.
 //
 // The lines enter the log one a frame, each whole, in its row: Orca (with
@@ -46,6 +48,7 @@ class Transcript {
         this.coming = []; // {row, text, added}: what the log is to gain, in order
         this.afterwards = []; // what waits for it
         this.adding = false; // whether the log is gaining it, a frame at a time
+        this.answered = false; // whether the person has sent a line
     }
 
     // From the program: its lines are added as each is complete.
@@ -64,7 +67,7 @@ class Transcript {
     waits() {
         if (this.unsaid !== '') {
             this.add(this.unsaid);
-            if (this.asks !== null) this.asks.textContent = this.unsaid.trim();
+            if (this.asks !== null && !this.answered) this.asks.textContent = this.unsaid.trim();
         }
         this.unsaid = '';
     }
@@ -72,7 +75,8 @@ class Transcript {
     // From the person: a line sent, as the screen showed it.
     sent(text) {
         this.waits();
-        if (this.asks !== null) this.asks.textContent = '';
+        if (this.asks !== null && !this.answered) this.asks.textContent = '';
+        this.answered = true;
         this.kept += text;
         this.add(text);
     }
