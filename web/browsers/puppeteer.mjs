@@ -148,13 +148,15 @@ class PuppeteerTab extends Tab {
             });
             if (nodes.length !== 1) throw new Error(`${nodes.length} logs named ${name} in the accessibility tree`);
             const children = async (node) => (await send('Accessibility.getChildAXNodes', {id: node.nodeId})).nodes;
-            const text = async (node) =>
-                node.role?.value === 'StaticText'
-                    ? node.name.value
-                    : (await Promise.all((await children(node)).map(text))).join('');
+            // A row's text, a line break as a line feed.
+            const text = async (node) => {
+                if (node.role?.value === 'StaticText') return node.name.value;
+                if (node.role?.value === 'LineBreak') return '\n';
+                return (await Promise.all((await children(node)).map(text))).join('');
+            };
             return {
                 live: nodes[0].properties?.find((property) => property.name === 'live')?.value.value,
-                lines: await Promise.all((await children(nodes[0])).map(text)),
+                lines: (await Promise.all((await children(nodes[0])).map(text))).flatMap((row) => row.split('\n')),
             };
         } finally {
             await send('Accessibility.disable').catch(() => {});

@@ -85,22 +85,25 @@ export function heard({name, writes, typed}, language) {
 // the voice's settings). The echo of a key typed ends in a blank, which
 // tells it from a line of the log: left out, or with keys, marked "(key)".
 export function utterances(log, keys = false) {
-    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '(.*)' ?\{/g), (match) => match[1])
+    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '([^]*?)' ?\{/g), (match) => match[1])
+        .map((said) => said.replace(/\n\s*/g, '\n')) // the log's indent of an utterance's later lines
         .filter((said) => said.trim() !== '' && (keys || !said.endsWith(' ')))
         .map((said) => (said.endsWith(' ') ? `(key) ${said.trim()}` : said.trim()));
 }
 
-// What Orca said of the dialogue, in order (its keys left out): each
-// utterance that is, holds or is part of a line of the dialogue's or a
-// status of the page's, the log's name before it dropped (Orca names a live
-// region before what changed in it, where that is the region itself); the
-// rest (the page's other names, the window's) left out.
+// What Orca said of the dialogue, in order (its keys left out): each line
+// of each utterance (a row of the log is one, its lines apart) that is a
+// line of the dialogue's or a status of the page's, whole, the log's name
+// before it dropped (Orca names a live region before what
+// changed in it, where that is the region itself); the rest (the page's
+// other names, the window's) left out.
 export function dialogueSaid(said, dialogue, language) {
     const expected = heard(dialogue, language);
     const logName = new RegExp(`^(${pageWords.en.transcript}|${pageWords.hu.transcript}) `);
     return said
-        .map((text) => text.replace(logName, ''))
-        .filter((text) => expected.some((line) => text.includes(line) || line.includes(text)));
+        .flatMap((text) => text.replace(logName, '').split('\n'))
+        .map((line) => line.trim())
+        .filter((line) => expected.includes(line));
 }
 
 // --- the run: only where this file is the command ---

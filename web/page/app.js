@@ -20,7 +20,6 @@ const names = links.map((link) => link.dataset.program);
 const statusLine = document.getElementById('status');
 const manual = document.getElementById('manual');
 const transcriptLog = document.getElementById('transcript');
-const asks = document.getElementById('asks');
 const main = document.querySelector('main');
 const keysBar = document.getElementById('keys');
 const keys = Array.from(keysBar.querySelectorAll('button[data-key]'));
@@ -102,9 +101,8 @@ input.setAttribute('autocorrect', 'off');
 input.setAttribute('spellcheck', 'false');
 input.setAttribute('enterkeyhint', 'send');
 // Its label is the page's, in the page's language, inside a terminal that
-// speaks its program's; its description, the first line at which the program waits.
+// speaks its program's.
 input.lang = words.language;
-input.setAttribute('aria-describedby', 'asks');
 
 // What the status line says last, to be said again in another language.
 let told = {key: 'loading', values: {}};
@@ -248,8 +246,8 @@ function start(name) {
     terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
-    asks.textContent = '';
-    const run = new Run(name, output, layout, new Transcript(transcriptLog, layout, asks), (key, values) => {
+    const transcript = new Transcript(transcriptLog, layout);
+    const run = new Run(name, output, layout, transcript, (key, values) => {
         if (current !== run) return;
         tell(key, values);
         // The manual page once the frame with the prompt is drawn: its
@@ -275,6 +273,11 @@ function start(name) {
     manual.removeAttribute('lang');
     for (const link of links) link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
     tell('running', {name});
+    // Said again once a screen reader has taken in a page just loaded,
+    // before the log's first row.
+    transcript.onceTaken(() => {
+        if (current === run && told.key === 'running') tell('running', {name});
+    });
     program
         .create({
             console: run,

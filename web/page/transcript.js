@@ -1,135 +1,143 @@
 // The session as its lines, in the order that the screen shows them: what
 // the program wrote, and each line that the person sent, as it was shown.
 // It gives the text to keep (text()), and in the page it is a log that a
-// screen reader reads (element, or null): each line of the program's is
-// added as soon as it is complete, and the line that it leaves unfinished
-// (a prompt) once the program waits for input; what the person sent joins
-// its line once sent. Each is announced once, in order, then what the page
-// says of the run (whenSaid). Every line stays, to be read again with the
-// reader's keys. asks (or null): an element that holds the program's first
-// prompt until the person answers it, which the terminal's input names as
-// its description, so that a reader who reaches the page after the program
-// wrote it (a page that loads quickly) hears it there. (Orca speaks a
-// focused input's description again whenever it changes: the later
-// prompts are not put there, to be heard once, from the log.) A classic script, which a file: page
-// can load.
+// screen reader reads (element, or null), one row a turn: the line that the
+// person sent, with all that the program wrote after it up to where it
+// waits again (its answer and its next prompt), or ends, each line its own
+// line in the row. Every row stays, to be read again with the reader's keys.
 //
-// The lines enter the log one a frame, each whole, in its row: Orca (with
-// Firefox) hears the text that the log gains in one frame as one run of
-// text, with no break between its lines, and a live region beside the log
-// that changes in the same frame may be heard first; what the page says of
-// the run waits for the frame after the last line.
+// Why a row a turn, added whole, and so late: Orca (with Firefox) speaks a
+// row added to the log as one utterance, but of two rows added to it before
+// it has taken the first, it speaks only the later; the line sent, put in
+// the prompt's row, was heard after the answer; a live region beside the
+// log that changes in the same moment is heard before the row. So what the
+// page says of the run (whenSaid) waits a while after the row. And while
+// Orca takes in a page just loaded, a second or so after the page's load
+// event, the flood of events from it makes Orca drop what live regions
+// said in the meantime: the first row waits until the page has been loaded
+// for a while (what came by then, one row). A classic script, which a
+// file: page can load.
 /* exported Transcript */
 /* global module -- Node's, where transcript.test.mjs loads this */
 'use strict';
 
-// callback, at the next frame that the page draws; where no frame is drawn
-// (a page hidden), in a while all the same.
-function nextFrame(callback) {
-    let done = false;
-    const once = () => {
-        if (done) return;
-        done = true;
-        callback();
+// How long the status waits after a row, for the reader to have taken it.
+const rowHeard = 500;
+// How long after the page's load the log starts to speak: twice the
+// longest that Orca was seen to take, on a busy machine.
+const pageTaken = 3000;
+
+// callback, once the page has been loaded for pageTaken ms.
+function whenPageTaken(callback) {
+    const loaded = () => {
+        const [navigation] = performance.getEntriesByType('navigation');
+        const at =
+            navigation !== undefined && navigation.loadEventEnd > 0 ? navigation.loadEventEnd : performance.now();
+        setTimeout(callback, Math.max(0, at + pageTaken - performance.now()));
     };
-    requestAnimationFrame(once);
-    setTimeout(once, 250);
+    if (document.readyState === 'complete') loaded();
+    else window.addEventListener('load', loaded, {once: true});
+}
+
+// Whether the page has been loaded for pageTaken ms (a load event that has
+// not ended yet, not).
+function pageIsTaken() {
+    const [navigation] = performance.getEntriesByType('navigation');
+    if (document.readyState !== 'complete') return false;
+    if (navigation === undefined) return true;
+    return navigation.loadEventEnd > 0 && performance.now() - navigation.loadEventEnd >= pageTaken;
 }
 
 class Transcript {
     // layout: screenLayout's functions, for the widths of what is kept.
-    constructor(element, layout, asks = null) {
+    constructor(element, layout) {
         this.element = element;
         this.layout = layout;
-        this.asks = asks;
         this.kept = ''; // all written and sent, in order
-        this.unsaid = ''; // what the program wrote that is not yet in the log
-        this.row = null; // the log's unfinished line
-        this.coming = []; // {row, text, added}: what the log is to gain, in order
-        this.afterwards = []; // what waits for it
-        this.adding = false; // whether the log is gaining it, a frame at a time
-        this.answered = false; // whether the person has sent a line
+        this.turn = ''; // what the log is yet to gain: the line sent, and what the program wrote since
+        this.coming = []; // the turns' texts, waiting for the page to be taken
+        this.afterwards = []; // what waits for the log
+        this.settling = false; // whether a row was added a moment ago, or rows wait
+        this.onTaken = []; // what is to be said before the first row
+        this.taken = element === null || pageIsTaken();
+        if (!this.taken)
+            whenPageTaken(() => {
+                // What is said first, a while before the row: Firefox may
+                // tell of a row before a text that changed with it.
+                for (const callback of this.onTaken) callback();
+                setTimeout(
+                    () => {
+                        this.taken = true;
+                        this.flush();
+                    },
+                    this.onTaken.length > 0 ? rowHeard : 0,
+                );
+            });
     }
 
-    // From the program: its lines are added as each is complete.
+    // From the program.
     wrote(text) {
         this.kept += text;
-        this.unsaid += text;
-        const end = this.unsaid.lastIndexOf('\n');
-        if (end >= 0) {
-            this.add(this.unsaid.slice(0, end + 1));
-            this.unsaid = this.unsaid.slice(end + 1);
-        }
+        this.turn += text;
     }
 
-    // The program waits for input, or has ended: what it left unfinished
-    // is added, and is what it asks.
+    // The program waits for input, or has ended: the turn enters the log.
     waits() {
-        if (this.unsaid !== '') {
-            this.add(this.unsaid);
-            if (this.asks !== null && !this.answered) this.asks.textContent = this.unsaid.trim();
-        }
-        this.unsaid = '';
+        if (this.turn === '') return;
+        const text = this.turn;
+        this.turn = '';
+        if (this.element === null) return;
+        this.coming.push(text.replace(/\n$/, ''));
+        this.settling = true;
+        this.flush();
     }
 
     // From the person: a line sent, as the screen showed it.
     sent(text) {
         this.waits();
-        if (this.asks !== null && !this.answered) this.asks.textContent = '';
-        this.answered = true;
         this.kept += text;
-        this.add(text);
+        this.turn += text;
     }
 
-    // callback, once the log holds all that it was given, so that what the
-    // page says of the run is heard after it.
+    // callback, once the log holds all that it was given and a reader has
+    // had time to take it, so that what the page says of the run is heard
+    // after it.
     whenSaid(callback) {
-        if (this.adding) this.afterwards.push(callback);
+        if (this.settling) this.afterwards.push(callback);
         else callback();
     }
 
-    // Adds text to the log, line by line. A line feed ends the log's line,
-    // an empty one too (a row with no text, which a reader skips).
-    add(text) {
-        if (this.element === null) return;
-        text.split('\n').forEach((line, i) => {
-            if (i > 0) {
-                if (this.row === null) this.coming.push({row: this.newRow(), text: '', added: false});
-                this.row = null;
-            }
-            if (line === '') return;
-            const added = this.row !== null;
-            if (!added) this.row = this.newRow();
-            this.coming.push({row: this.row, text: line, added});
-        });
-        if (!this.adding && this.coming.length > 0) {
-            this.adding = true;
-            nextFrame(() => this.addLine());
-        }
+    // callback, once the page is taken, before the log's first row; not
+    // where it was taken already.
+    onceTaken(callback) {
+        if (!this.taken) this.onTaken.push(callback);
     }
 
-    // One line of what is coming, the empty rows before it too, a new line
-    // whole; once all is in, a frame later, what waits for it.
-    addLine() {
-        if (this.coming.length === 0) {
-            this.adding = false;
+    // What came, as one row (two rows at once, Orca would hear only the
+    // later); a while after, what waits for it.
+    flush() {
+        if (!this.taken || this.coming.length === 0) return;
+        const row = this.newRow(this.coming.join('\n'));
+        this.coming = [];
+        this.element.append(row);
+        clearTimeout(this.heard);
+        this.heard = setTimeout(() => {
+            this.settling = false;
             const afterwards = this.afterwards;
             this.afterwards = [];
             for (const callback of afterwards) callback();
-            return;
-        }
-        for (;;) {
-            const {row, text, added} = this.coming.shift();
-            row.append(text);
-            if (!added) this.element.append(row);
-            if (text !== '' || this.coming.length === 0) break;
-        }
-        nextFrame(() => this.addLine());
+        }, rowHeard);
     }
 
-    newRow() {
+    // A row of the log: each line of text, a line break between lines (a
+    // reader hears them as lines, and a blank line as nothing).
+    newRow(text) {
         const row = document.createElement('div');
         if (this.element.lang !== '') row.lang = this.element.lang;
+        text.split('\n').forEach((line, i) => {
+            if (i > 0) row.append(document.createElement('br'));
+            if (line !== '') row.append(line);
+        });
         return row;
     }
 

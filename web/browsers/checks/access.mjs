@@ -126,12 +126,14 @@ function noScriptCheck(check, state) {
 // role and name, as the engine's accessibility computes them; the log that
 // the dialogue is read from, as the page's DOM gives it (in every engine)
 // and as the accessibility tree gives it to screen readers (Chromium's,
-// which NVDA, JAWS, Orca and VoiceOver read alike).
+// which NVDA, JAWS, Orca and VoiceOver read alike). A row's text, its line
+// breaks as line feeds.
+const rowText = `(row) => Array.from(row.childNodes, (node) => (node.nodeName === 'BR' ? '\\n' : node.textContent)).join('')`;
 const logLines = `(() => {
     const log = document.querySelector('[role=log]');
     return {
         label: document.getElementById(log.getAttribute('aria-labelledby')).textContent,
-        lines: Array.from(log.children, (line) => line.textContent),
+        lines: Array.from(log.children, ${rowText}).flatMap((row) => row.split('\\n')),
     };
 })()`;
 
@@ -147,7 +149,7 @@ async function wronglyNamed(p, language) {
 }
 
 // What a screen reader is told, in order, from when this is run: each text
-// that enters the log (a row with its text, or a text that joins a row),
+// that enters the log (a row with its lines, or a text that joins a row),
 // and each thing that the status line says.
 const watchTold = `(() => {
     const log = document.querySelector('[role=log]');
@@ -159,7 +161,10 @@ const watchTold = `(() => {
                 if (record.addedNodes.length > 0) window.told.push('status: ' + status.textContent);
                 continue;
             }
-            for (const node of record.addedNodes) if (node.textContent !== '') window.told.push(node.textContent);
+            for (const node of record.addedNodes) {
+                const text = node.nodeType === Node.ELEMENT_NODE ? (${rowText})(node) : node.textContent;
+                if (text !== '') window.told.push(text);
+            }
         }
     });
     observer.observe(log, {childList: true, subtree: true});
@@ -174,7 +179,9 @@ function screenReaderChecks(check, state) {
         await p.waitForScreen('ends with', question);
         await p.waitForStatus('waiting', {name: 'calculator'});
     };
-    const heard = ['', `${calculatorPrompt}3 + 5`, '', `${calculator.the_result.trimStart()}8.000000`, question];
+    // One row a turn: the line sent, with the answer to it and the next prompt.
+    const result = `${calculator.the_result.trimStart()}8.000000`;
+    const heard = ['', calculatorPrompt, '3 + 5', '', result, question];
     const on = ['served'];
 
     check(
@@ -188,7 +195,7 @@ function screenReaderChecks(check, state) {
     );
 
     check(
-        'a screen reader is told the dialogue in order: each line once, whole, in the log, then the status',
+        'a screen reader is told the dialogue in order: each turn once, whole, in a row of the log, then the status',
         {on},
         async () => {
             const p = state.person;
@@ -205,11 +212,9 @@ function screenReaderChecks(check, state) {
             })`);
             assert.deepEqual(await p.tab.evaluate('window.told'), [
                 `status: ${pageWords.en.running.replace('{name}', 'calculator')}`,
-                calculatorPrompt,
+                `\n${calculatorPrompt}`,
                 waiting,
-                '3 + 5',
-                `${calculator.the_result.trimStart()}8.000000`,
-                question,
+                `3 + 5\n\n${result}\n${question}`,
                 waiting,
             ]);
             assert.deepEqual(await p.tab.evaluate(logLines), {label: pageWords.en.transcript, lines: heard});
@@ -224,9 +229,10 @@ function screenReaderChecks(check, state) {
             await dialogue(p);
             const {live, lines} = await p.tab.logInTree(pageWords.en.transcript);
             assert.equal(live, 'polite');
+            // (The tree gives no blanks at the ends of lines.)
             assert.deepEqual(
                 lines.filter((line) => line !== ''),
-                heard.filter((line) => line !== ''),
+                heard.filter((line) => line !== '').map((line) => line.trimEnd()),
             );
             // A session of more than 100 lines, every one of them there.
             await p.choose('calculator', calculatorPrompt);
@@ -236,7 +242,6 @@ function screenReaderChecks(check, state) {
             await p.waitForEnd('calculator');
             const all = (await p.tab.evaluate(logLines)).lines.filter((line) => line !== '');
             assert.ok(all.length > 100, `only ${all.length} lines`);
-            // (The tree gives no blanks at the ends of lines.)
             assert.deepEqual(
                 (await p.tab.logInTree(pageWords.en.transcript)).lines.filter((line) => line !== ''),
                 all.map((line) => line.trimEnd()),
