@@ -10,7 +10,7 @@
 // row added to the log as one utterance, but of two rows added to it before
 // it has taken the first, it speaks only the later; the line sent, put in
 // the prompt's row, was heard after the answer; a live region beside the
-// log that changes in the same moment is heard before the row. So what the
+// log that changes in the same moment may be heard first. So what the
 // page says of the run (whenSaid) waits a while after the row. And while
 // Orca takes in a page just loaded, a second or so after the page's load
 // event, the flood of events from it makes Orca drop what live regions
