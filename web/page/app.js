@@ -238,7 +238,10 @@ function start(name) {
     const speaks = links.find((link) => link.dataset.program === name).dataset.speaks;
     box.lang = speaks;
     transcriptLog.lang = speaks;
-    if (current !== null) current.over = true;
+    if (current !== null) {
+        current.over = true;
+        current.transcript.abandon();
+    }
     // A clean screen and no scrollback, written in order after all that
     // went before. (terminal.reset() would do it at once, but xterm.js then
     // loses the viewport's position, and shows nothing, when it is called

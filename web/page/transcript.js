@@ -59,6 +59,7 @@ class Transcript {
         this.afterwards = []; // what waits for the log
         this.settling = false; // whether a row was added a moment ago, or rows wait
         this.onTaken = []; // what is to be said before the first row
+        this.abandoned = false;
         this.taken = element === null || pageIsTaken();
         if (!this.taken)
             whenPageTaken(() => {
@@ -113,10 +114,18 @@ class Transcript {
         if (!this.taken) this.onTaken.push(callback);
     }
 
+    // Another run has the log: nothing more of this one enters it.
+    abandon() {
+        this.abandoned = true;
+        this.coming = [];
+        this.afterwards = [];
+        clearTimeout(this.heard);
+    }
+
     // What came, as one row (two rows at once, Orca would hear only the
     // later); a while after, what waits for it.
     flush() {
-        if (!this.taken || this.coming.length === 0) return;
+        if (this.abandoned || !this.taken || this.coming.length === 0) return;
         const row = this.newRow(this.coming.join('\n'));
         this.coming = [];
         this.element.append(row);
