@@ -177,8 +177,9 @@ if (typeof module === 'object') {
     // and beside each program's name, the language that it speaks.
     // (What already reads so is left alone: the English page, as assembled,
     // is not laid out again.)
+    // (An element may come before its children while the page is read.)
     const put = (element, text) => {
-        if (element.textContent !== text) element.textContent = text;
+        if (element !== null && element.textContent !== text) element.textContent = text;
     };
     const putAttribute = (element, name, text) => {
         if (element.getAttribute(name) !== text) element.setAttribute(name, text);
@@ -207,7 +208,17 @@ if (typeof module === 'object') {
     // (a title of its own, which comes first); the rest once the page is read.
     if (words.language !== 'en') document.title = words.say('title');
     putAttribute(document.documentElement, 'lang', words.language);
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-    else start();
+    // Each word as soon as the parser puts its element in, before the page
+    // can be drawn with the English of the assembly (observers run before
+    // any frame), so that nothing moves when the words change; the switch
+    // once the page is read.
+    if (document.readyState === 'loading') {
+        const parsed = new MutationObserver(show);
+        parsed.observe(document, {childList: true, subtree: true});
+        document.addEventListener('DOMContentLoaded', () => {
+            parsed.disconnect();
+            start();
+        });
+    } else start();
     self.pageWords = words;
 }
