@@ -344,13 +344,19 @@ function cursorInSight() {
     if (rowTop + rowHeight > bottom) window.scrollBy(0, rowTop + rowHeight - bottom);
     else if (rowTop < top) window.scrollBy(0, rowTop - top);
 }
+// The bar follows every move of the visual viewport; the page scrolls to
+// the typed row only when the viewport shrinks (the keyboard opens), never
+// against the person's own scrolling (Firefox tells a scroll of the page as
+// one of the visual viewport too).
 function followVisualViewport() {
     const covered = document.documentElement.clientHeight - (visual.offsetTop + visual.height);
     keysBar.style.bottom = covered > 0 ? `${covered}px` : '';
-    cursorInSight();
 }
 if (visual) {
-    visual.addEventListener('resize', followVisualViewport);
+    visual.addEventListener('resize', () => {
+        followVisualViewport();
+        cursorInSight();
+    });
     visual.addEventListener('scroll', followVisualViewport);
 } else {
     window.addEventListener('resize', cursorInSight);

@@ -28,10 +28,11 @@ const typedRowSource = `(() => {
 })()`;
 
 // Runs in the page: whether an element is wholly in the viewport as it
-// stands, and the topmost element at its middle (nothing covers it).
+// stands (but for a fraction of a pixel, which scrolling to it may leave),
+// and the topmost element at its middle (nothing covers it).
 const inSight = (selector) => `((element) => {
     const box = element.getBoundingClientRect();
-    return box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth &&
+    return box.top >= -0.5 && box.bottom <= innerHeight + 0.5 && box.left >= 0 && box.right <= innerWidth &&
         element.contains(document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2));
 })(document.querySelector(${JSON.stringify(selector)}))`;
 
@@ -159,6 +160,39 @@ export function declare(check, state) {
                 await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-keyboard-open.png`));
         } finally {
             await state.engine.resize(p.tab, phone);
+        }
+    });
+
+    // The row being typed is brought into sight when the keyboard opens and
+    // at each key, never against the person's own scrolling: one who
+    // scrolls down, the terminal's input focused, to the session's buttons
+    // or to read the manual, stays there. (A page that scrolled back moved
+    // the buttons away under the finger, and a tap on "Save" ran the
+    // program again instead.) Within a pixel: the browser may round a
+    // scroll to its own pixels.
+    check('the page stays where the person scrolls it, the terminal focused', {on}, async () => {
+        const p = person();
+        await p.choose('calculator', calculatorPrompt);
+        await p.waitForStatus('waiting', {name: 'calculator'});
+        for (const [what, target, block] of [
+            ["the session's buttons", '#save', 'end'],
+            ['the manual', '#manual', 'start'],
+        ]) {
+            const scrolled = await p.tab.evaluate(`(() => {
+                document.querySelector(${JSON.stringify(target)}).scrollIntoView({block: '${block}'});
+                return scrollY;
+            })()`);
+            assert.ok(scrolled > 0, `${what}: the page did not scroll`);
+            // A few frames, in which a page that scrolls back would have.
+            await p.tab.evaluate(
+                'new Promise((done) => setTimeout(() => requestAnimationFrame(() => requestAnimationFrame(done)), 300))',
+            );
+            assert.equal(await p.tab.evaluate('document.activeElement === pageUnderTest.input'), true);
+            const now = await p.tab.evaluate('scrollY');
+            assert.ok(
+                Math.abs(now - scrolled) <= 1,
+                `${what}: scrolled to ${scrolled} px, the page went back to ${now}`,
+            );
         }
     });
 

@@ -217,8 +217,14 @@ export function declare(check, state) {
             });
         })()`);
             await p.tab.click('document.getElementById("save")');
-            assert.equal(await p.tab.evaluate('window.savedName'), 'calculator.txt');
-            assert.deepEqual(await p.tab.evaluate('window.savedFile'), {
+            // Bounded in the page: a click that missed fails this check
+            // alone, where a promise never settled would hang the driver.
+            const saved = (what) =>
+                p.tab.evaluate(
+                    `Promise.race([${what}, new Promise((done) => setTimeout(() => done('nothing saved'), 10000))])`,
+                );
+            assert.equal(await saved('window.savedName'), 'calculator.txt');
+            assert.deepEqual(await saved('window.savedFile'), {
                 type: 'text/plain;charset=utf-8',
                 text: `${screen}\n`,
             });
