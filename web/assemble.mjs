@@ -213,9 +213,9 @@ writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
 // The single file: the same page, its styles and scripts within it: those
 // that run at once (the words) where they stand, the rest at the end of the
 // body in the order that the folder runs them: those that after-paint.js
-// loads (which it needs not itself), each program's and its WebAssembly's
-// before app.js, which loads them there; and no service worker or manifest
-// (app.js), which a single file cannot have.
+// loads (which it needs not itself), the terminal's and each program's and
+// its WebAssembly's before app.js, which loads them there; and no service
+// worker or manifest (app.js), which a single file cannot have.
 let html = files.get('index.html');
 const atOnce = Array.from(html.matchAll(/<script src="([^"]+)"><\/script>/g), (m) => m[1]);
 const later = /<script src="after-paint\.js" defer data-scripts="([^"]+)"><\/script>\n/.exec(html);
@@ -226,7 +226,9 @@ const order = [
 ];
 if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
 const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);
-const scripts = [...order.slice(0, -1), ...programScripts, 'app.js'].map((name) => inlinable(name, files.get(name)));
+const scripts = [...order.slice(0, -1), 'xterm.js', ...programScripts, 'app.js'].map((name) =>
+    inlinable(name, files.get(name)),
+);
 const hashes = [...atOnce.map((name) => inlinable(name, files.get(name))), ...scripts]
     .map((text) => `'sha256-${sha256(text)}'`)
     .join(' ');

@@ -10,7 +10,9 @@
 //   ready and idle, to its first prompt;
 // - the main thread's blocking time before any program is chosen: the page
 //   opened with no program named, until it is ready and a second more, its
-//   long tasks' time over 50 ms each, summed.
+//   long tasks' time over 50 ms each, summed;
+// - on that page, the ms from a click on the first program chosen
+//   (prime_check) to its prompt, the terminal made meanwhile.
 // BENCH_TASKS=1 lists each run's long tasks too. Every time is the page's own (performance.now()); a prompt is on the
 // screen once the terminal's rows show its last line.
 import {resolve} from 'node:path';
@@ -62,7 +64,7 @@ const until = (page, expression, what) =>
         throw new Error(`${what}: not within 60 s`);
     });
 
-const figures = {named: [], fromStart: [], click: [], blocking: []};
+const figures = {named: [], fromStart: [], click: [], blocking: [], firstClick: []};
 try {
     await engine.launch();
     for (let i = 0; i < runs; i++) {
@@ -97,6 +99,13 @@ try {
             await new Promise((done) => setTimeout(done, 1000));
             const tasks = await tab.page.evaluate('self.benchSeen.longTasks');
             figures.blocking.push(tasks.reduce((sum, [, duration]) => sum + Math.max(0, duration - 50), 0));
+            const first = JSON.stringify(lastLine(prime_check.prompt));
+            await tab.page.evaluate(`(() => {
+                self.benchClicked = performance.now();
+                document.querySelector('nav a[data-program="prime_check"]').click();
+            })()`);
+            await until(tab.page, `self.benchSeen[${first}] !== undefined`, "prime_check's prompt, chosen first");
+            figures.firstClick.push(await tab.page.evaluate(`self.benchSeen[${first}] - self.benchClicked`));
             if (process.env.BENCH_TASKS)
                 console.log(
                     `  run ${i + 1}, long tasks (start, ms): ${tasks.map(([s, d]) => `${s.toFixed(0)}+${d.toFixed(0)}`).join(' ')}`,
@@ -107,7 +116,8 @@ try {
         console.log(
             `run ${i + 1}: prompt ${figures.named[i].toFixed(0)} ms after load ` +
                 `(${figures.fromStart[i].toFixed(0)} ms after the start), ` +
-                `${figures.click[i].toFixed(0)} ms after a click, blocking ${figures.blocking[i].toFixed(0)} ms`,
+                `${figures.click[i].toFixed(0)} ms after a click, blocking ${figures.blocking[i].toFixed(0)} ms, ` +
+                `${figures.firstClick[i].toFixed(0)} ms after the first click`,
         );
     }
 } finally {
@@ -127,3 +137,4 @@ console.log(`  first prompt after the load event (#prime_check): ${summary(figur
 console.log(`  first prompt after the navigation's start: ${summary(figures.fromStart)}`);
 console.log(`  first prompt after a click (circle_calc): ${summary(figures.click)}`);
 console.log(`  blocking time before a program is chosen: ${summary(figures.blocking)}`);
+console.log(`  first prompt after the first click, no program named (prime_check): ${summary(figures.firstClick)}`);

@@ -11,9 +11,11 @@ const {pageWords, fillWords} = createRequire(import.meta.url)('../page/words.js'
 
 // Runs in the page: what the terminal shows, row by row, each row that the
 // terminal wrapped joined to the one before, without the blanks at the end
-// of each line and the empty lines below the last one written.
+// of each line and the empty lines below the last one written; nothing
+// before the terminal is made.
 function shown() {
     const page = globalThis.pageUnderTest;
+    if (page.rows === null) return '';
     const lines = [];
     Array.from(page.rows.children).forEach((row, i) => {
         const text = row.textContent.replace(/\u00a0/g, ' ');
@@ -122,7 +124,9 @@ export class Person {
                     resolve(performance.now() - start);
                 }
             });
-            observer.observe(pageUnderTest.rows, {childList: true, subtree: true, characterData: true});
+            // The terminal's room: the terminal is made in it when a program
+            // is first chosen.
+            observer.observe(document.getElementById('terminal'), {childList: true, subtree: true, characterData: true});
             document.querySelector('nav a[data-program="${name}"]').click();
         })`);
         await this.waitForScreen('has', prompt.trimEnd());

@@ -1,16 +1,19 @@
 // The page: choose a program, and it runs in the terminal as on a console
-// in cooked mode. The program that the address names is loaded first, and
-// started as soon as it is; the others follow one by one in idle time, so
-// that a slow phone shows the prompt asked for at once, and, once every
-// program, its WebAssembly compiled, and its manual page are loaded (the
-// page is ready), nothing is fetched afterwards. A program chosen before
-// that is loaded at once.
+// in cooked mode. The terminal (xterm.js) is made when a program is first
+// wanted, not before: its making is the heaviest step of the page's start,
+// and a page opened to read or to choose does without it. The program that
+// the address names is loaded at once, beside the terminal's script; the
+// terminal's script and the other programs follow one by one in idle time,
+// so that a slow phone shows the prompt asked for at once, and, once they
+// are all loaded, every WebAssembly compiled (the page is ready), nothing
+// is fetched afterwards. A program chosen before that is loaded at once.
 // The programs are those that the page's navigation names; each is a
 // classic script that adds itself to consolePrograms, and its WebAssembly
 // a file, or a classic script that adds it to consoleWasm (as a file:
 // address can load a script, but not fetch a file or import a module),
 // already run where the page is a single file.
 /* global screenLayout, Run, Transcript -- layout.js, run.js and transcript.js, loaded before this */
+/* global Terminal -- xterm.js, loaded by this */
 'use strict';
 const words = self.pageWords; // words.js: the page's words, in the reader's language
 const servedFolder = document.currentScript.src !== '' && /^https?:$/.test(location.protocol);
@@ -38,39 +41,13 @@ const {width} = layout;
 // that wraps.
 const columnsThatFit = (cellWidth) => Math.max(2, Math.min(80, Math.floor(main.clientWidth / cellWidth)));
 
-// The terminal's font, at the size that its room on the page is kept for
-// (style.css), which follows the reader's text size; and as many columns
-// as fit from the start, measured as the terminal measures its font, so
-// that it opens at its size and has nothing to draw again.
+// The terminal and its own elements, once made: the surface that it draws
+// on (which a tap focuses), its rows of text as drawn, and its input.
 const box = document.getElementById('terminal');
-const fontSize = parseFloat(getComputedStyle(box).fontSize);
-const measure = document.createElement('canvas').getContext('2d');
-measure.font = `${fontSize}px monospace`;
-window.Terminal.strings.promptLabel = words.say('terminalInput');
-const terminal = new window.Terminal({
-    convertEol: true, // a program's line feed starts a new line, as a console's driver does
-    rows: 24,
-    cols: columnsThatFit(measure.measureText('W').width),
-    fontFamily: 'monospace',
-    fontSize,
-    allowProposedApi: true, // for the widths above
-});
-terminal.unicode.register({
-    version: 'page',
-    wcwidth: width,
-    // As the terminal's own: a character of no width joins the one before.
-    charProperties(codePoint, preceding) {
-        let w = width(codePoint);
-        let joins = w === 0 && preceding !== 0;
-        if (joins) {
-            const before = (preceding >> 1) & 3;
-            if (before === 0) joins = false;
-            else w = before;
-        }
-        return (w << 1) | (joins ? 1 : 0);
-    },
-});
-terminal.unicode.activeVersion = 'page';
+let terminal = null;
+let surface = null;
+let drawnRows = null;
+let input = null;
 
 // The reader's colours, as the page's (style.css), each text at least 7:1
 // against its background; and a cursor that blinks only where the reader
@@ -78,31 +55,69 @@ terminal.unicode.activeVersion = 'page';
 const darkScheme = matchMedia('(prefers-color-scheme: dark)');
 const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
 function followPreferences() {
+    if (terminal === null) return;
     const style = getComputedStyle(document.documentElement);
     const background = style.getPropertyValue('--terminal-background').trim();
     const text = style.getPropertyValue('--terminal-text').trim();
     terminal.options.theme = {background, foreground: text, cursor: text, cursorAccent: background};
     terminal.options.cursorBlink = !lessMotion.matches;
 }
-followPreferences();
 darkScheme.addEventListener('change', followPreferences);
 lessMotion.addEventListener('change', followPreferences);
-terminal.open(box);
-// The terminal's own elements, named here alone: the surface that it draws
-// on (which a tap focuses), and its rows of text, as drawn.
-const surface = terminal.element.querySelector('.xterm-screen');
-const drawnRows = terminal.element.querySelector('.xterm-rows');
-// A soft keyboard that leaves what is typed as typed: no capitals, no
-// corrections, no suggestions.
-const input = terminal.textarea;
-input.setAttribute('autocomplete', 'off');
-input.setAttribute('autocapitalize', 'off');
-input.setAttribute('autocorrect', 'off');
-input.setAttribute('spellcheck', 'false');
-input.setAttribute('enterkeyhint', 'send');
-// Its label is the page's, in the page's language, inside a terminal that
-// speaks its program's.
-input.lang = words.language;
+
+// The terminal, in the room that the page keeps for it (style.css): its
+// font at the size of that room, which follows the reader's text size, and
+// as many columns as fit from the start, measured as the terminal measures
+// its font, so that it opens at its size and has nothing to draw again.
+function makeTerminal() {
+    const fontSize = parseFloat(getComputedStyle(box).fontSize);
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = `${fontSize}px monospace`;
+    Terminal.strings.promptLabel = words.say('terminalInput');
+    terminal = new Terminal({
+        convertEol: true, // a program's line feed starts a new line, as a console's driver does
+        rows: 24,
+        cols: columnsThatFit(measure.measureText('W').width),
+        fontFamily: 'monospace',
+        fontSize,
+        allowProposedApi: true, // for the widths below
+    });
+    terminal.unicode.register({
+        version: 'page',
+        wcwidth: width,
+        // As the terminal's own: a character of no width joins the one before.
+        charProperties(codePoint, preceding) {
+            let w = width(codePoint);
+            let joins = w === 0 && preceding !== 0;
+            if (joins) {
+                const before = (preceding >> 1) & 3;
+                if (before === 0) joins = false;
+                else w = before;
+            }
+            return (w << 1) | (joins ? 1 : 0);
+        },
+    });
+    terminal.unicode.activeVersion = 'page';
+    followPreferences();
+    terminal.open(box);
+    surface = terminal.element.querySelector('.xterm-screen');
+    drawnRows = terminal.element.querySelector('.xterm-rows');
+    // A soft keyboard that leaves what is typed as typed: no capitals, no
+    // corrections, no suggestions.
+    input = terminal.textarea;
+    input.setAttribute('autocomplete', 'off');
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('autocorrect', 'off');
+    input.setAttribute('spellcheck', 'false');
+    input.setAttribute('enterkeyhint', 'send');
+    // Its label is the page's, in the page's language, inside a terminal that
+    // speaks its program's.
+    input.lang = words.language;
+    columns = terminal.cols;
+    fitColumns();
+    terminal.onData(typed);
+    terminal.attachCustomKeyEventHandler(leaving);
+}
 
 // What the status line says last, to be said again in another language.
 let told = {key: 'loading', values: {}};
@@ -129,7 +144,7 @@ const endings = new Set(['ended', 'interrupted', 'failedToStart', 'failed']);
 // then stands (layout.advance). columns: the columns that what is written
 // now meets: the terminal's, or those of a resize that waits behind what
 // was written before it (fitColumns).
-let columns = terminal.cols;
+let columns = 0;
 let cursor = layout.lineFeed;
 const output = {
     get cursor() {
@@ -156,6 +171,7 @@ let current = null; // the Run of the program chosen last
 // resize waits until all that was written before it is drawn, so that each
 // write meets the columns that it was laid out for.
 function fitColumns() {
+    if (terminal === null) return;
     const cellWidth = surface.getBoundingClientRect().width / terminal.cols;
     const cols = columnsThatFit(cellWidth);
     if (!(cols > 0) || cols === columns) return;
@@ -168,7 +184,6 @@ function fitColumns() {
     output.write(line);
     if (current !== null) current.lineStart = output.advance(layout.lineFeed, current.lineStart.text);
 }
-fitColumns();
 window.addEventListener('resize', fitColumns);
 
 // A file of the page that did not come: said in the page's language at
@@ -245,8 +260,9 @@ function start(name) {
     // A clean screen and no scrollback, written in order after all that
     // went before. (terminal.reset() would do it at once, but xterm.js then
     // loses the viewport's position, and shows nothing, when it is called
-    // again before the screen has been drawn after a long output.)
-    terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
+    // again before the screen has been drawn after a long output.) A
+    // terminal just made, which no run has written to, is clean.
+    if (current !== null) terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
     const transcript = new Transcript(transcriptLog, layout);
@@ -315,14 +331,14 @@ function start(name) {
 // at the bottom, as a terminal's view goes on a key (xterm.js's own goes
 // there before the echo, and does not always follow a long one after a
 // clear of the scrollback).
-terminal.onData((data) => {
+function typed(data) {
     if (current === null) return;
     current.type(data);
     terminal.write('', () => {
         terminal.scrollToBottom();
         cursorInSight();
     });
-});
+}
 
 // The row being typed in sight, above the keys' bar: a soft keyboard that
 // opens takes half a phone's screen, and the bar, which stays at its
@@ -331,7 +347,7 @@ terminal.onData((data) => {
 // follows the visual viewport's bottom, above the keyboard.
 const visual = window.visualViewport;
 function cursorInSight() {
-    if (document.activeElement !== input) return;
+    if (terminal === null || document.activeElement !== input) return;
     const top = visual ? visual.offsetTop : 0;
     const bottom = Math.min(
         visual ? visual.offsetTop + visual.height : innerHeight,
@@ -365,7 +381,7 @@ if (visual) {
 // Tab goes to the program, as on a console; Esc then Tab leaves the
 // terminal, so that the keyboard alone reaches the rest of the page.
 let escaped = false;
-terminal.attachCustomKeyEventHandler((event) => {
+function leaving(event) {
     if (event.type !== 'keydown') return true;
     if (event.key === 'Tab' && escaped) {
         escaped = false;
@@ -373,7 +389,7 @@ terminal.attachCustomKeyEventHandler((event) => {
     }
     escaped = event.key === 'Escape';
     return true;
-});
+}
 
 // The keys that a soft keyboard lacks, and the session's. A press keeps the
 // focus, and the soft keyboard, where it was: in the terminal, mostly.
@@ -381,7 +397,8 @@ for (const button of document.querySelectorAll('#keys button, #session button'))
     button.addEventListener('pointerdown', (event) => event.preventDefault());
 for (const button of keys) {
     button.addEventListener('click', () => {
-        if (current !== null) current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
+        if (current === null) return;
+        current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
         terminal.focus();
     });
 }
@@ -441,15 +458,49 @@ function loaded(name) {
     return loading.get(name);
 }
 
-// The program chosen last starts once it is loaded, unless another was
-// chosen meanwhile.
+// The terminal's script, once: already run where the page is a single file.
+let terminalLoading = null;
+function terminalLoaded() {
+    if (terminalLoading === null) terminalLoading = self.Terminal ? Promise.resolve() : loadScript('xterm.js');
+    return terminalLoading;
+}
+
+// The terminal's script ahead of need. Served, it is fetched, and run only
+// when a program is first wanted: its running is the page's longest task,
+// which a slow phone would spend in the middle of the reader's first taps.
+// From the disk, where nothing is fetched ahead, loaded and run.
+function terminalFetched() {
+    if (self.Terminal || !servedFolder) return terminalLoaded();
+    return new Promise((resolve, reject) => {
+        const link = document.createElement('link');
+        link.rel = 'preload';
+        link.as = 'script';
+        link.href = 'xterm.js';
+        link.onload = resolve;
+        link.onerror = () => reject(new FileNotLoaded('xterm.js'));
+        document.head.append(link);
+    });
+}
+
+// A program, and the terminal to run it in, as a failure names the program.
+const readyToRun = (name) =>
+    Promise.all([
+        loaded(name),
+        terminalLoaded().catch((error) => {
+            throw new Error(name, {cause: error});
+        }),
+    ]);
+
+// The program chosen last starts once it and the terminal are loaded,
+// unless another was chosen meanwhile.
 let wanted = null;
 function choose(name) {
     wanted = name;
-    loaded(name).then(
+    readyToRun(name).then(
         () => {
             if (wanted !== name) return;
             wanted = null;
+            if (terminal === null) makeTerminal();
             start(name);
         },
         (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
@@ -486,17 +537,18 @@ if (servedFolder) {
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
-// The program that the address names at once; then the others, one by one,
-// each when the page is idle, in tasks of their own: no one step keeps a
-// slow phone from answering for long. (Where no idle callback is, a moment
+// The program that the address names at once, with the terminal's script;
+// then that script (terminalFetched) and the programs, one by one, each
+// when the page is idle, in tasks of their own: no one step keeps a slow
+// phone from answering for long. (Where no idle callback is, a moment
 // after the last.)
 const idle = () =>
     new Promise((resolve) =>
         self.requestIdleCallback ? requestIdleCallback(resolve, {timeout: 1000}) : setTimeout(resolve, 50),
     );
 startFromAddress();
-names
-    .reduce((before, name) => before.then(idle).then(() => loaded(name)), wanted ? loaded(wanted) : Promise.resolve())
+[terminalFetched, ...names.map((name) => () => loaded(name))]
+    .reduce((before, step) => before.then(idle).then(step), wanted ? readyToRun(wanted) : Promise.resolve())
     .then(
         () => {
             if (current === null && wanted === null) tell('choose');
@@ -507,8 +559,10 @@ names
 
 // Another language, at once: the program that runs goes on.
 words.onSwitch((language) => {
-    input.lang = language;
-    input.setAttribute('aria-label', words.say('terminalInput'));
+    if (input !== null) {
+        input.lang = language;
+        input.setAttribute('aria-label', words.say('terminalInput'));
+    }
     if (current !== null && manual.lang !== '') showManual();
     showEnd();
     if (manifestLink !== null) manifestLink.href = manifestFile(language);
@@ -516,14 +570,21 @@ words.onSwitch((language) => {
 });
 
 // What the page's test reads of it, and nothing else of its insides: the
-// terminal's columns, its input, its surface and its rows as drawn, whether
+// terminal's columns, its input, its surface and its rows as drawn (null
+// until a program is first chosen and the terminal made), whether
 // a row of the screen continues the one above, and what the run sent to
 // its program.
 self.pageUnderTest = {
     columns: () => terminal.cols,
-    input,
-    surface,
-    rows: drawnRows,
+    get input() {
+        return input;
+    },
+    get surface() {
+        return surface;
+    },
+    get rows() {
+        return drawnRows;
+    },
     wrapped(row) {
         const buffer = terminal.buffer.active;
         const line = buffer.getLine(buffer.viewportY + row);

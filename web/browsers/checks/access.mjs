@@ -297,7 +297,6 @@ function languageCheck(check, state) {
                     assert.equal(text, key === 'loading' ? pageWords.hu.choose : pageWords.hu[key], key);
                 assert.equal(await p.tab.evaluate('document.title'), pageWords.hu.title);
                 await p.waitForStatus('choose', {}, 'hu');
-                assert.deepEqual(await wronglyNamed(p, 'hu'), []);
                 // The manifest, an app's name, in the page's language.
                 assert.equal(
                     await p.tab.evaluate(
@@ -313,6 +312,8 @@ function languageCheck(check, state) {
                 ]) {
                     await p.choose(name, prompt);
                     await p.waitForStatus('waiting', {name}, 'hu');
+                    // Every name, the terminal's input's too, once it is made.
+                    assert.deepEqual(await wronglyNamed(p, 'hu'), []);
                     await p.waitFor(
                         'document.getElementById("manual").lang !== ""',
                         'the manual page, after the prompt',
