@@ -9,7 +9,6 @@
 // Where the reader differs from scanf on purpose, the target expects it:
 // a whole number beyond the range of int, which "%d" stores cut to 32 bits,
 // is taken as "%d" takes it but not stored (read_int returns 0).
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <string>
 
 #include "console_input.hpp"
+#include "glibc_nan.hpp"
 
 namespace
 {
@@ -150,25 +150,6 @@ expect_as_scanf(std::string input, const char *reader)
     }
     std::fclose(by_glibc);
     std::fclose(by_console);
-}
-
-// glibc 2.36, which the releases are built with, takes "nan(" as a NaN and
-// leaves the parenthesis unread; later versions read on to the closing
-// parenthesis. The reader keeps the reading of the releases: where this
-// glibc reads the later way, inputs that hold "nan(" cannot be held
-// against it.
-bool
-reads_nan_parenthesis_on(const std::string &input)
-{
-    static const bool reads_on = [] {
-        double value = 0;
-        char after = 0;
-        return std::sscanf("nan(1)x", "%lf%c", &value, &after) == 2 && after == 'x';
-    }();
-    std::string lower;
-    for (char c : input)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return reads_on && lower.find("nan(") != std::string::npos;
 }
 
 } // namespace

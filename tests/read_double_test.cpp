@@ -2,7 +2,6 @@
 // the same result, the same value to the bit, and the same input left
 // unread. Only where the C library is glibc, whose reading is the one to
 // keep; elsewhere the calculator's dialogues hold it.
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "console_input.hpp"
+#include "glibc_nan.hpp"
 
 namespace
 {
@@ -68,25 +68,6 @@ read_by_console(std::string input)
     int result = read_double(&value);
     stdin = console;
     return {result, bits_of(value), rest_of(stream)};
-}
-
-// glibc 2.36, which the releases are built with, takes "nan(" as a NaN and
-// leaves the parenthesis unread; later versions (Debian 13's) read on to
-// the closing parenthesis, as C asks, and refuse the number without one.
-// The calculator keeps the reading of its releases: where this glibc reads
-// the later way, inputs that hold "nan(" are not held against it.
-bool
-reads_nan_parenthesis_on(const std::string &input)
-{
-    static const bool reads_on = [] {
-        double value = 0;
-        char after = 0;
-        return std::sscanf("nan(1)x", "%lf%c", &value, &after) == 2 && after == 'x';
-    }();
-    std::string lower;
-    for (char c : input)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return reads_on && lower.find("nan(") != std::string::npos;
 }
 
 void
