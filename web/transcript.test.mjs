@@ -10,11 +10,19 @@ const layout = require('./page/layout.js')(wideRanges());
 const Transcript = require('./page/transcript.js');
 
 describe('the session as text to keep', () => {
-    // [what, steps: [wrote|sent|waits, text], pending line, text]
+    // [what, steps: [wrote|sent, text] or [says|endsTurn, a status's key], pending
+    // line, text]: what the page says of the run is not kept
     const rows = [
         [
             'a prompt, the line sent, the answer',
-            [['wrote', 'Adja meg a szamot:'], ['waits'], ['sent', ' 97\n'], ['wrote', 'Az adott szam prim.\n']],
+            [
+                ['says', 'running'],
+                ['wrote', 'Adja meg a szamot:'],
+                ['endsTurn', 'waiting'],
+                ['sent', ' 97\n'],
+                ['wrote', 'Az adott szam prim.\n'],
+                ['endsTurn', 'ended'],
+            ],
             '',
             'Adja meg a szamot: 97\nAz adott szam prim.',
         ],

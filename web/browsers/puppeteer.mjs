@@ -148,8 +148,11 @@ class PuppeteerTab extends Tab {
             });
             if (nodes.length !== 1) throw new Error(`${nodes.length} logs named ${name} in the accessibility tree`);
             const children = async (node) => (await send('Accessibility.getChildAXNodes', {id: node.nodeId})).nodes;
-            // A row's text, a line break as a line feed.
+            // A row's text, a line break as a line feed. (An ignored node,
+            // a span of a language, is there with its children, which are
+            // the row's too.)
             const text = async (node) => {
+                if (node.ignored) return '';
                 if (node.role?.value === 'StaticText') return node.name.value;
                 if (node.role?.value === 'LineBreak') return '\n';
                 return (await Promise.all((await children(node)).map(text))).join('');

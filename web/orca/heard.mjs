@@ -237,30 +237,40 @@ async function main() {
         for (const language of languages) {
             for (const dialogue of dialogues.filter(({name}) => programs.includes(name))) {
                 runs += 1;
-                const from = readFileSync(debugFile, 'utf8').length;
                 const profile = freshProfile();
+                // As a blind person's: Firefox runs already, Orca has taken
+                // its window (and said so), and the page's address is typed
+                // in it. (Orca takes no live region's row of a window that
+                // it has not made its own yet.)
+                const opened = readFileSync(debugFile, 'utf8').length;
                 const firefox = started(
                     'firefox-esr',
-                    [
-                        '--profile',
-                        profile,
-                        '--no-remote',
-                        '--width',
-                        '1280',
-                        '--height',
-                        '800',
-                        `${server.origin}/index.html?lang=${language}#${dialogue.name}`,
-                    ],
+                    ['--profile', profile, '--no-remote', '--width', '1280', '--height', '800', 'about:blank'],
                     env,
                 );
+                let from = opened;
                 try {
+                    // (about:blank: Orca says the address bar, which has
+                    // the focus, or the window.)
+                    await untilQuiet(debugFile, opened, 1500, 90_000, (said) => said.length > 0);
+                    const window = run('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'firefox'])
+                        .trim()
+                        .split('\n')[0];
+                    run('xdotool', ['key', 'ctrl+l']);
+                    await untilQuiet(debugFile, opened, 1000, 10_000);
+                    run('xdotool', [
+                        'type',
+                        '--delay',
+                        '20',
+                        `${server.origin}/index.html?lang=${language}#${dialogue.name}`,
+                    ]);
+                    await untilQuiet(debugFile, opened, 1000, 20_000);
+                    from = readFileSync(debugFile, 'utf8').length;
+                    run('xdotool', ['key', 'Return']);
                     // Until the page has loaded, as Orca says.
                     await untilQuiet(debugFile, from, 2000, 90_000, (said) =>
                         said.some((text) => text.startsWith('Finished loading')),
                     );
-                    const window = run('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'firefox'])
-                        .trim()
-                        .split('\n')[0];
                     // The terminal, below the page's header: clicked as a
                     // person would, to type there.
                     run('xdotool', ['mousemove', '--window', window, '640', '300', 'click', '1']);
@@ -277,7 +287,10 @@ async function main() {
                     await sleep(1500);
                     rmSync(profile, {recursive: true, force: true});
                 }
+                // (From the Return that opened the address: the keys that
+                // typed it come late, where Orca is busy.)
                 const all = utterances(readFileSync(debugFile, 'utf8').slice(from), true);
+                all.splice(0, all.indexOf('(key) return') + 1);
                 const said = saidSince(debugFile, from);
                 const got = dialogueSaid(said, dialogue, language);
                 const expected = heard(dialogue, language);

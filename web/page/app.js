@@ -120,9 +120,14 @@ function makeTerminal() {
 }
 
 // What the status line says last, to be said again in another language.
+// What it says of a run, the log said already, as the line that ends the
+// turn (transcript.js says why): for that, the status line is not live,
+// and a screen reader hears it once.
 let told = {key: 'loading', values: {}};
+const saidInLog = new Set(['running', 'waiting', 'ended', 'interrupted', 'failedToStart', 'failed']);
 function tell(key, values = {}) {
     told = {key, values};
+    statusLine.setAttribute('aria-live', saidInLog.has(key) ? 'off' : 'polite');
     statusLine.textContent = words.say(key, values);
 }
 
@@ -265,7 +270,7 @@ function start(name) {
     if (current !== null) terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
-    const transcript = new Transcript(transcriptLog, layout);
+    const transcript = new Transcript(transcriptLog, layout, words);
     const run = new Run(name, output, layout, transcript, (key, values) => {
         if (current !== run) return;
         tell(key, values);
@@ -292,11 +297,7 @@ function start(name) {
     manual.removeAttribute('lang');
     for (const link of links) link.setAttribute('aria-current', link.dataset.program === name ? 'page' : 'false');
     tell('running', {name});
-    // Said again once a screen reader has taken in a page just loaded,
-    // before the log's first row.
-    transcript.onceTaken(() => {
-        if (current === run && told.key === 'running') tell('running', {name});
-    });
+    transcript.says('running', {name});
     program
         .create({
             console: run,

@@ -11,7 +11,8 @@
 // whenDrawn(callback); layout: screenLayout's functions; transcript: the
 // session's Transcript; report(key, values): says that the program waits
 // for input, or how the run ended, once the screen shows all that it wrote
-// and the transcript's log holds it, in the page's words (words.js) of key, filled in with values.
+// and the transcript's log holds it with that line last, in the page's
+// words (words.js) of key, filled in with values.
 /* exported Run */
 'use strict';
 
@@ -122,7 +123,7 @@ class Run {
         if (this.waiting === null) return;
         this.screen.whenDrawn(() => {
             if (this.over || this.waiting === null) return;
-            this.transcript.waits();
+            this.transcript.endsTurn('waiting', {name: this.name});
             this.transcript.whenSaid(() => {
                 if (!this.over && this.waiting !== null) this.report('waiting', {name: this.name});
             });
@@ -152,8 +153,10 @@ class Run {
     // Once the terminal has shown all that the program wrote.
     end(key, values) {
         this.over = true;
-        this.transcript.waits();
-        this.screen.whenDrawn(() => this.transcript.whenSaid(() => this.report(key, values)));
+        this.screen.whenDrawn(() => {
+            this.transcript.endsTurn(key, values);
+            this.transcript.whenSaid(() => this.report(key, values));
+        });
     }
 
     // The line being typed, as the screen shows it.

@@ -4,25 +4,26 @@
 // screen reader reads (element, or null), one row a turn: the line that the
 // person sent, with all that the program wrote after it up to where it
 // waits again (its answer and its next prompt), or ends, each line its own
-// line in the row. Every row stays, to be read again with the reader's keys.
+// line in the row, and last what the page says of the run then (that the
+// program waits for input, or how it ended; the first row opens with its
+// start). Every row stays, to be read again with the reader's keys.
 //
-// Why a row a turn, added whole, and so late: Orca (with Firefox) speaks a
-// row added to the log as one utterance, but of two rows added to it before
-// it has taken the first, it speaks only the later; the line sent, put in
-// the prompt's row, was heard after the answer; a live region beside the
-// log that changes in the same moment may be heard first. So what the
-// page says of the run (whenSaid) waits a while after the row. And while
-// Orca takes in a page just loaded, a second or so after the page's load
-// event, the flood of events from it makes Orca drop what live regions
-// said in the meantime: the first row waits until the page has been loaded
-// for a while (what came by then, one row). A classic script, which a
-// file: page can load.
+// Why a row a turn, added whole, with the run's status in it: Orca (with
+// Firefox) speaks a row added to the log as one utterance, but of two rows
+// added to it before it has taken the first, it speaks only the later; the
+// line sent, put in the prompt's row, was heard after the answer; and a
+// live region beside the log (the status line) is taken in its own turn,
+// seconds later on a busy machine, before or after the row, or not at all
+// where it changed again meanwhile. In one utterance the order is the
+// page's. And while Orca takes in a page just loaded, a second or so after
+// the page's load event, the flood of events from it makes Orca drop what
+// live regions said in the meantime: the first row waits until the page
+// has been loaded for a while (what came by then, one row). A classic
+// script, which a file: page can load.
 /* exported Transcript */
 /* global module -- Node's, where transcript.test.mjs loads this */
 'use strict';
 
-// How long the status waits after a row, for the reader to have taken it.
-const rowHeard = 500;
 // How long after the page's load the log starts to speak: twice the
 // longest that Orca was seen to take, on a busy machine.
 const pageTaken = 3000;
@@ -49,69 +50,67 @@ function pageIsTaken() {
 }
 
 class Transcript {
-    // layout: screenLayout's functions, for the widths of what is kept.
-    constructor(element, layout) {
+    // layout: screenLayout's functions, for the widths of what is kept;
+    // words: the page's (words.js), for what it says of the run, or null
+    // where there is no log.
+    constructor(element, layout, words = null) {
         this.element = element;
         this.layout = layout;
+        this.words = words;
         this.kept = ''; // all written and sent, in order
-        this.turn = ''; // what the log is yet to gain: the line sent, and what the program wrote since
-        this.coming = []; // the turns' texts, waiting for the page to be taken
+        this.turn = []; // what the log is yet to gain: {text}, written and sent, or {key, values}, said
+        this.coming = []; // the rows' parts, waiting for the page to be taken
         this.afterwards = []; // what waits for the log
-        this.settling = false; // whether a row was added a moment ago, or rows wait
-        this.onTaken = []; // what is to be said before the first row
         this.abandoned = false;
         this.taken = element === null || pageIsTaken();
         if (!this.taken)
             whenPageTaken(() => {
-                // What is said first, a while before the row: Firefox may
-                // tell of a row before a text that changed with it.
-                for (const callback of this.onTaken) callback();
-                setTimeout(
-                    () => {
-                        this.taken = true;
-                        this.flush();
-                    },
-                    this.onTaken.length > 0 ? rowHeard : 0,
-                );
+                this.taken = true;
+                this.flush();
             });
     }
 
     // From the program.
     wrote(text) {
         this.kept += text;
-        this.turn += text;
-    }
-
-    // The program waits for input, or has ended: the turn enters the log.
-    waits() {
-        if (this.turn === '') return;
-        const text = this.turn;
-        this.turn = '';
-        if (this.element === null) return;
-        this.coming.push(text.replace(/\n$/, ''));
-        this.settling = true;
-        this.flush();
+        this.add(text);
     }
 
     // From the person: a line sent, as the screen showed it.
     sent(text) {
-        this.waits();
         this.kept += text;
-        this.turn += text;
+        this.add(text);
     }
 
-    // callback, once the log holds all that it was given and a reader has
-    // had time to take it, so that what the page says of the run is heard
-    // after it.
+    add(text) {
+        const last = this.turn[this.turn.length - 1];
+        if (last !== undefined && last.text !== undefined) last.text += text;
+        else this.turn.push({text});
+    }
+
+    // What the page says of the run, in its words of key filled in with
+    // values: a line of the log, not of the session kept. Said as the run
+    // starts, it opens the first row.
+    says(key, values) {
+        this.turn.push({key, values});
+    }
+
+    // The program waits for input, or has ended, as the page says (key,
+    // values): the turn, that line last, enters the log.
+    endsTurn(key, values) {
+        this.says(key, values);
+        const parts = this.turn;
+        this.turn = [];
+        if (this.element === null) return;
+        this.coming.push(...parts);
+        this.flush();
+    }
+
+    // callback, once the log holds all that it was given (at once, unless
+    // the first row waits for the page to be taken).
     whenSaid(callback) {
-        if (this.settling) this.afterwards.push(callback);
+        if (this.coming.length > 0) this.afterwards.push(callback);
         else callback();
-    }
-
-    // callback, once the page is taken, before the log's first row; not
-    // where it was taken already.
-    onceTaken(callback) {
-        if (!this.taken) this.onTaken.push(callback);
     }
 
     // Another run has the log: nothing more of this one enters it.
@@ -119,31 +118,38 @@ class Transcript {
         this.abandoned = true;
         this.coming = [];
         this.afterwards = [];
-        clearTimeout(this.heard);
     }
 
     // What came, as one row (two rows at once, Orca would hear only the
-    // later); a while after, what waits for it.
+    // later); then what waited for it.
     flush() {
         if (this.abandoned || !this.taken || this.coming.length === 0) return;
-        const row = this.newRow(this.coming.join('\n'));
+        this.element.append(this.newRow(this.coming));
         this.coming = [];
-        this.element.append(row);
-        clearTimeout(this.heard);
-        this.heard = setTimeout(() => {
-            this.settling = false;
-            const afterwards = this.afterwards;
-            this.afterwards = [];
-            for (const callback of afterwards) callback();
-        }, rowHeard);
+        const afterwards = this.afterwards;
+        this.afterwards = [];
+        for (const callback of afterwards) callback();
     }
 
-    // A row of the log: each line of text, a line break between lines (a
-    // reader hears them as lines, and a blank line as nothing).
-    newRow(text) {
+    // A row of the log: each line of what was written and sent (the last
+    // line break of each piece, before what the page says, is the line's
+    // end), and each line that the page says, in the page's language; a
+    // line break between lines (a reader hears them as lines, and a blank
+    // line as nothing).
+    newRow(parts) {
         const row = document.createElement('div');
         if (this.element.lang !== '') row.lang = this.element.lang;
-        text.split('\n').forEach((line, i) => {
+        const lines = parts.flatMap((part) =>
+            part.text !== undefined
+                ? part.text.replace(/\n$/, '').split('\n')
+                : [
+                      Object.assign(document.createElement('span'), {
+                          lang: this.words.language,
+                          textContent: this.words.say(part.key, part.values),
+                      }),
+                  ],
+        );
+        lines.forEach((line, i) => {
             if (i > 0) row.append(document.createElement('br'));
             if (line !== '') row.append(line);
         });

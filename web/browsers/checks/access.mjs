@@ -150,7 +150,7 @@ async function wronglyNamed(p, language) {
 
 // What a screen reader is told, in order, from when this is run: each text
 // that enters the log (a row with its lines, or a text that joins a row),
-// and each thing that the status line says.
+// and each thing that the status line says while it is live.
 const watchTold = `(() => {
     const log = document.querySelector('[role=log]');
     const status = document.querySelector('[role=status]');
@@ -158,7 +158,8 @@ const watchTold = `(() => {
     const observer = new MutationObserver((records) => {
         for (const record of records) {
             if (record.target === status) {
-                if (record.addedNodes.length > 0) window.told.push('status: ' + status.textContent);
+                if (record.addedNodes.length > 0 && status.getAttribute('aria-live') !== 'off')
+                    window.told.push('status: ' + status.textContent);
                 continue;
             }
             for (const node of record.addedNodes) {
@@ -179,9 +180,13 @@ function screenReaderChecks(check, state) {
         await p.waitForScreen('ends with', question);
         await p.waitForStatus('waiting', {name: 'calculator'});
     };
-    // One row a turn: the line sent, with the answer to it and the next prompt.
+    // One row a turn: the line sent, with the answer to it and the next
+    // prompt, and last what the page says of the run then; the first row
+    // opens with its start.
     const result = `${calculator.the_result.trimStart()}8.000000`;
-    const heard = ['', calculatorPrompt, '3 + 5', '', result, question];
+    const running = pageWords.en.running.replace('{name}', 'calculator');
+    const waiting = pageWords.en.waiting.replace('{name}', 'calculator');
+    const heard = [running, '', calculatorPrompt, waiting, '3 + 5', '', result, question, waiting];
     const on = ['served'];
 
     check(
@@ -195,27 +200,32 @@ function screenReaderChecks(check, state) {
     );
 
     check(
-        'a screen reader is told the dialogue in order: each turn once, whole, in a row of the log, then the status',
+        'a screen reader is told the dialogue in order: each turn once, whole, with the status, in a row of the log',
         {on},
         async () => {
             const p = state.person;
             await p.tab.evaluate(watchTold);
             await dialogue(p);
-            const waiting = `status: ${pageWords.en.waiting.replace('{name}', 'calculator')}`;
-            // The status said waiting before: until it has said it again.
+            // The status said waiting before: until the second row.
             await p.tab.evaluate(`new Promise((done) => {
                 const ticks = setInterval(() => {
-                    if (window.told.filter((text) => text === ${JSON.stringify(waiting)}).length < 2) return;
+                    if (window.told.length < 2) return;
                     clearInterval(ticks);
                     done();
                 }, 50);
             })`);
+            // The status line, silent where it says what the log said, says
+            // the rest: that the session is copied (or could not be, where
+            // the engine keeps the clipboard).
+            await p.tab.click('document.getElementById("copy")');
+            await p.waitFor(
+                `document.getElementById('status').textContent !== ${JSON.stringify(waiting)}`,
+                'the status after a copy',
+            );
             assert.deepEqual(await p.tab.evaluate('window.told'), [
-                `status: ${pageWords.en.running.replace('{name}', 'calculator')}`,
-                `\n${calculatorPrompt}`,
-                waiting,
-                `3 + 5\n\n${result}\n${question}`,
-                waiting,
+                `${running}\n\n${calculatorPrompt}\n${waiting}`,
+                `3 + 5\n\n${result}\n${question}\n${waiting}`,
+                `status: ${await p.status()}`,
             ]);
             assert.deepEqual(await p.tab.evaluate(logLines), {label: pageWords.en.transcript, lines: heard});
         },
