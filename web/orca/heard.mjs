@@ -82,10 +82,11 @@ export function heard({name, writes, typed}, language) {
 }
 
 // Orca's utterances in its debug log: each SPEECH OUTPUT line's text (then
-// the voice's settings). The echo of a key typed ends in a blank, which
-// tells it from a line of the log: left out, or with keys, marked "(key)".
+// the voice's settings, or a list of them). The echo of a key typed ends in
+// a blank, which tells it from a line of the log: left out, or with keys,
+// marked "(key)".
 export function utterances(log, keys = false) {
-    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '([^]*?)' ?\{/g), (match) => match[1])
+    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '([^]*?)' ?\[?\{/g), (match) => match[1])
         .map((said) => said.replace(/\n\s*/g, '\n')) // the log's indent of an utterance's later lines
         .filter((said) => said.trim() !== '' && (keys || !said.endsWith(' ')))
         .map((said) => (said.endsWith(' ') ? `(key) ${said.trim()}` : said.trim()));
@@ -214,15 +215,11 @@ async function main() {
         // Braille needs brltty, and its start fails without: left out. Orca
         // writes its debug log to a terminal of its own (script's), where
         // each line goes out as it is written, not a file's block at a time.
+        // Not --replace, which kills every other Orca of the user's, on any
+        // display: another run of this test, or a person's.
         const orca = started(
             'script',
-            [
-                '-q',
-                '-f',
-                '-c',
-                `orca --replace -d braille -d braille-monitor -d main-window --debug-file /dev/tty`,
-                debugFile,
-            ],
+            ['-q', '-f', '-c', `orca -d braille -d braille-monitor -d main-window --debug-file /dev/tty`, debugFile],
             env,
         );
         stops.push(orca.stop);
