@@ -223,10 +223,12 @@ async function main() {
             env,
         );
         stops.push(orca.stop);
-        // Until Orca has said that it runs.
+        // Until Orca has said that it runs. (It will not run beside another
+        // Orca of the user's, anywhere on the machine.)
         for (let i = 0; i < 100 && !existsSync(debugFile); i++) await sleep(100);
-        await untilQuiet(debugFile, 0, 1000, 120_000, (said) => said.length > 0);
-        if (saidSince(debugFile, 0).length === 0) throw new Error('Orca said nothing in two minutes');
+        await untilQuiet(debugFile, 0, 1000, 120_000, (said) => said.length > 0 || orca.child.exitCode !== null);
+        if (saidSince(debugFile, 0).length === 0)
+            throw new Error(`Orca said nothing; its log ends:\n${readFileSync(debugFile, 'utf8').slice(-400)}`);
 
         // LANGUAGES=hu and PROGRAMS=calculator,prime_check run some.
         const languages = (process.env.LANGUAGES ?? 'en,hu').split(',');
