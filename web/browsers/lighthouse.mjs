@@ -6,10 +6,10 @@
 // run's figures, so that a drift shows in the log.
 //   node browsers/lighthouse.mjs PAGE
 // Fails only on what is steady from run to run of one commit: a category
-// but performance below 100, any layout shift, or performance's median
-// below the floor set for each form (lowest, below), which lies under the
-// spread of many runs of one commit, on an idle machine and beside a busy
-// core. A file: address cannot be audited, so the page from the disk and
+// but performance below 100, any layout shift, performance's median below
+// the floor set for each form (lowest, below), or the phone's blocking
+// time's median above its ceiling (mostBlocking), which lie beyond the
+// spread of many runs of one commit, on an idle machine and a busy one. A file: address cannot be audited, so the page from the disk and
 // the single file are not. CHROMIUM names the browser (/usr/bin/chromium).
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
@@ -38,6 +38,17 @@ const lowest = {
     mobile: {performance: 75, accessibility: 100, 'best-practices': 100, seo: 100},
     desktop: {performance: 95, accessibility: 100, 'best-practices': 100, seo: 100},
 };
+// The phone's blocking time, the time in which the page does not answer a
+// tap, is what a page that works before it is asked loses first, and the
+// performance floor, wide for the load's sake, lets a lot of it through.
+// Since the terminal is made only when a program is wanted, the phone's
+// medians of three, in each language (December 2026, 2 cores), were 14 to
+// 102 ms on an idle machine, 37 to 256 beside a busy core, and 27 to 486
+// at a load of 6 to 9; with a task of 150 ms put in at the page's start
+// (a loop in app.js, after the first paint), which the phone stretches
+// fourfold, 573 to 625, 657 to 684 and 764 to 889. The ceiling lies
+// between.
+const mostBlocking = {mobile: 500};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const served = await serve(page);
@@ -51,10 +62,10 @@ const rows = [];
 try {
     // The page in each of its languages: Hungarian on the phone, where its
     // longer words have least room.
-    for (const [form, address, config, floor] of [
-        ['mobile', '', undefined, lowest.mobile],
-        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile],
-        ['desktop', '', desktop, lowest.desktop],
+    for (const [form, address, config, floor, ceiling] of [
+        ['mobile', '', undefined, lowest.mobile, mostBlocking.mobile],
+        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile, mostBlocking.mobile],
+        ['desktop', '', desktop, lowest.desktop, Infinity],
     ]) {
         const results = [];
         for (let i = 0; i < runs; i++) {
@@ -91,6 +102,10 @@ try {
                 failures.push(`${form}: ${category} scores ${score}, below ${floor[category]}`);
         }
         if (shifts.some((shift) => shift > 0)) failures.push(`${form}: the layout shifts (${shifts.join(', ')})`);
+        if (figure('total-blocking-time') > ceiling)
+            failures.push(
+                `${form}: the median blocking time is ${figure('total-blocking-time').toFixed(0)} ms, above ${ceiling}`,
+            );
     }
 } finally {
     await chromium.kill();
