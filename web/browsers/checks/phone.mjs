@@ -156,7 +156,7 @@ export function declare(check, state) {
                     assert.fail(`after "${key}", the typed row at ${r.top}-${r.bottom} px, the room seen ${r.seen}`);
                 });
             }
-            if (state.way === 'phone' && state.engine.name === 'chromium')
+            if (state.way.name === 'phone' && state.engine.name === 'chromium')
                 await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-keyboard-open.png`));
         } finally {
             await state.engine.resize(p.tab, phone);
@@ -271,7 +271,7 @@ export function declare(check, state) {
     check("a program's end is in sight, and Esc, Tab and Enter from the terminal run it again", {on}, async () => {
         const p = person();
         await ended(p);
-        if (state.way === 'phone' && state.engine.name === 'chromium')
+        if (state.way.name === 'phone' && state.engine.name === 'chromium')
             await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-program-ended.png`));
         await p.type('\x1b\t');
         assert.equal(await p.tab.evaluate('document.activeElement.id'), 'again');
