@@ -64,6 +64,17 @@ const until = (page, expression, what) =>
         throw new Error(`${what}: not within 60 s`);
     });
 
+// The ms from a click on a program's link to its prompt on the screen.
+async function clickToPrompt(page, program, name) {
+    const prompt = JSON.stringify(lastLine(program.prompt));
+    await page.evaluate(`(() => {
+        self.benchClicked = performance.now();
+        document.querySelector('nav a[data-program="${name}"]').click();
+    })()`);
+    await until(page, `self.benchSeen[${prompt}] !== undefined`, `${name}'s prompt`);
+    return page.evaluate(`self.benchSeen[${prompt}] - self.benchClicked`);
+}
+
 const figures = {named: [], fromStart: [], click: [], blocking: [], firstClick: []};
 try {
     await engine.launch();
@@ -81,13 +92,7 @@ try {
             figures.fromStart.push(prompt);
             await until(tab.page, 'document.body.dataset.ready === "true"', 'the page, ready');
             await new Promise((done) => setTimeout(done, 1000));
-            const other = JSON.stringify(lastLine(circle_calc.prompt));
-            await tab.page.evaluate(`(() => {
-                self.benchClicked = performance.now();
-                document.querySelector('nav a[data-program="circle_calc"]').click();
-            })()`);
-            await until(tab.page, `self.benchSeen[${other}] !== undefined`, "circle_calc's prompt");
-            figures.click.push(await tab.page.evaluate(`self.benchSeen[${other}] - self.benchClicked`));
+            figures.click.push(await clickToPrompt(tab.page, circle_calc, 'circle_calc'));
         } finally {
             await tab.close();
         }
@@ -99,13 +104,7 @@ try {
             await new Promise((done) => setTimeout(done, 1000));
             const tasks = await tab.page.evaluate('self.benchSeen.longTasks');
             figures.blocking.push(tasks.reduce((sum, [, duration]) => sum + Math.max(0, duration - 50), 0));
-            const first = JSON.stringify(lastLine(prime_check.prompt));
-            await tab.page.evaluate(`(() => {
-                self.benchClicked = performance.now();
-                document.querySelector('nav a[data-program="prime_check"]').click();
-            })()`);
-            await until(tab.page, `self.benchSeen[${first}] !== undefined`, "prime_check's prompt, chosen first");
-            figures.firstClick.push(await tab.page.evaluate(`self.benchSeen[${first}] - self.benchClicked`));
+            figures.firstClick.push(await clickToPrompt(tab.page, prime_check, 'prime_check'));
             if (process.env.BENCH_TASKS)
                 console.log(
                     `  run ${i + 1}, long tasks (start, ms): ${tasks.map(([s, d]) => `${s.toFixed(0)}+${d.toFixed(0)}`).join(' ')}`,
