@@ -5,16 +5,19 @@
 // (5 runs by default). Prints the median and the range of:
 // - the ms from the load event to the first prompt, where the address names
 //   the program (#prime_check), and from the navigation's start, as the
-//   page may load its scripts before the load event or after it;
+//   page may load its scripts before the load event or after it; and from
+//   the load event to the same prompt in the terminal, which is made once
+//   the prompt shows (what is typed before waits for it);
 // - the ms from a click on another program (circle_calc), once the page is
 //   ready and idle, to its first prompt;
 // - the main thread's blocking time before any program is chosen: the page
 //   opened with no program named, until it is ready and a second more, its
 //   long tasks' time over 50 ms each, summed;
 // - on that page, the ms from a click on the first program chosen
-//   (prime_check) to its prompt, the terminal made meanwhile.
-// BENCH_TASKS=1 lists each run's long tasks too. Every time is the page's own (performance.now()); a prompt is on the
-// screen once the terminal's rows show its last line.
+//   (prime_check) to its prompt.
+// BENCH_TASKS=1 lists each run's long tasks too. Every time is the page's
+// own (performance.now()); a prompt is on the screen once the terminal's
+// room shows its last line.
 import {resolve} from 'node:path';
 import {PuppeteerEngine} from '../browsers/puppeteer.mjs';
 import {serve} from '../browsers/server.mjs';
@@ -38,11 +41,15 @@ const watcher = `(() => {
         for (const entry of list.getEntries()) seen.longTasks.push([entry.startTime, entry.duration]);
     }).observe({type: 'longtask', buffered: true});
     const prompts = ${JSON.stringify([lastLine(prime_check.prompt), lastLine(circle_calc.prompt)])};
+    // The prompt on the screen, first or the terminal's; and in the
+    // terminal's own rows, which echo what is typed.
+    const shows = (element, prompt) => element !== null && element.textContent.replace(/\\u00a0/g, ' ').includes(prompt);
     new MutationObserver(() => {
-        const rows = document.querySelector('.xterm-rows');
-        if (rows === null) return;
-        const text = rows.textContent.replace(/\\u00a0/g, ' ');
-        for (const prompt of prompts) if (!(prompt in seen) && text.includes(prompt)) seen[prompt] = performance.now();
+        for (const prompt of prompts) {
+            if (!(prompt in seen) && shows(document.getElementById('terminal'), prompt)) seen[prompt] = performance.now();
+            if (!(\`terminal \${prompt}\` in seen) && shows(document.querySelector('.xterm-rows'), prompt))
+                seen[\`terminal \${prompt}\`] = performance.now();
+        }
     }).observe(document, {childList: true, subtree: true, characterData: true});
 })()`;
 
@@ -75,7 +82,7 @@ async function clickToPrompt(page, program, name) {
     return page.evaluate(`self.benchSeen[${prompt}] - self.benchClicked`);
 }
 
-const figures = {named: [], fromStart: [], click: [], blocking: [], firstClick: []};
+const figures = {named: [], fromStart: [], terminal: [], click: [], blocking: [], firstClick: []};
 try {
     await engine.launch();
     for (let i = 0; i < runs; i++) {
@@ -84,12 +91,14 @@ try {
         try {
             await tab.page.goto(`${host.origin}/#prime_check`);
             const named = JSON.stringify(lastLine(prime_check.prompt));
-            await until(tab.page, `self.benchSeen[${named}] !== undefined`, "prime_check's prompt");
-            const [prompt, load] = await tab.page.evaluate(
-                `[self.benchSeen[${named}], performance.getEntriesByType('navigation')[0].loadEventStart]`,
+            const inTerminal = JSON.stringify(`terminal ${lastLine(prime_check.prompt)}`);
+            await until(tab.page, `self.benchSeen[${inTerminal}] !== undefined`, "prime_check's prompt");
+            const [prompt, terminal, load] = await tab.page.evaluate(
+                `[self.benchSeen[${named}], self.benchSeen[${inTerminal}], performance.getEntriesByType('navigation')[0].loadEventStart]`,
             );
             figures.named.push(prompt - load);
             figures.fromStart.push(prompt);
+            figures.terminal.push(terminal - load);
             await until(tab.page, 'document.body.dataset.ready === "true"', 'the page, ready');
             await new Promise((done) => setTimeout(done, 1000));
             figures.click.push(await clickToPrompt(tab.page, circle_calc, 'circle_calc'));
@@ -114,7 +123,7 @@ try {
         }
         console.log(
             `run ${i + 1}: prompt ${figures.named[i].toFixed(0)} ms after load ` +
-                `(${figures.fromStart[i].toFixed(0)} ms after the start), ` +
+                `(${figures.fromStart[i].toFixed(0)} ms after the start; in the terminal ${figures.terminal[i].toFixed(0)} ms), ` +
                 `${figures.click[i].toFixed(0)} ms after a click, blocking ${figures.blocking[i].toFixed(0)} ms, ` +
                 `${figures.firstClick[i].toFixed(0)} ms after the first click`,
         );
@@ -134,6 +143,7 @@ const summary = (values) =>
 console.log(`Chromium at ${slowdown}× slowdown, ${phone.width}×${phone.height}, ${runs} fresh runs:`);
 console.log(`  first prompt after the load event (#prime_check): ${summary(figures.named)}`);
 console.log(`  first prompt after the navigation's start: ${summary(figures.fromStart)}`);
+console.log(`  the same prompt in the terminal, after the load event: ${summary(figures.terminal)}`);
 console.log(`  first prompt after a click (circle_calc): ${summary(figures.click)}`);
 console.log(`  blocking time before a program is chosen: ${summary(figures.blocking)}`);
 console.log(`  first prompt after the first click, no program named (prime_check): ${summary(figures.firstClick)}`);

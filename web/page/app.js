@@ -65,21 +65,134 @@ function followPreferences() {
 darkScheme.addEventListener('change', followPreferences);
 lessMotion.addEventListener('change', followPreferences);
 
-// The terminal, in the room that the page keeps for it (style.css): its
-// font at the size of that room, which follows the reader's text size, and
-// as many columns as fit from the start, measured as the terminal measures
-// its font, so that it opens at its size and has nothing to draw again.
-function makeTerminal() {
-    const fontSize = parseFloat(getComputedStyle(box).fontSize);
+// The terminal's font, at the size of the room that the page keeps for it
+// (style.css), which follows the reader's text size; and as many columns as
+// fit, measured as the terminal measures its font, so that it opens at its
+// size and has nothing to draw again.
+const fontSize = () => parseFloat(getComputedStyle(box).fontSize);
+function firstColumns() {
     const measure = document.createElement('canvas').getContext('2d');
-    measure.font = `${fontSize}px monospace`;
+    measure.font = `${fontSize()}px monospace`;
+    return columnsThatFit(measure.measureText('W').width);
+}
+
+// Until the terminal is made, what a run writes shows on a plain screen of
+// the same font and colours, and the keys typed wait, shown as typed:
+// making the terminal (running its script, opening it) is the page's
+// heaviest step, which would keep a slow phone's first prompt waiting. Once
+// the terminal is made, it shows the same, and the keys typed meanwhile
+// reach the run, in order.
+const firstScreen = {
+    shown: null, // its element, while it shows
+    text: '',
+    keys: [],
+    type(data) {
+        this.keys.push(data);
+        if (this.shown !== null) this.draw();
+    },
+    draw() {
+        // Only text: what moves the cursor otherwise is the terminal's to draw.
+        let typing = '';
+        for (const key of this.keys) {
+            if (key === '\r') typing += '\n';
+            else if (key === '\x7f') typing = typing.endsWith('\n') ? typing : [...typing].slice(0, -1).join('');
+            else if (key >= ' ') typing += key;
+        }
+        const text = [...this.text].filter((c) => (c >= ' ' && c !== '\x7f') || c === '\n' || c === '\t');
+        this.shown.firstChild.data = text.join('') + typing;
+    },
+    write(text) {
+        if (this.shown === null) {
+            this.shown = document.createElement('pre');
+            this.shown.id = 'first-screen';
+            // The log says it to a screen reader, as it does what the terminal shows.
+            this.shown.setAttribute('aria-hidden', 'true');
+            const cursorCell = document.createElement('span');
+            cursorCell.textContent = ' ';
+            this.shown.append(document.createTextNode(''), cursorCell);
+            box.append(this.shown);
+        }
+        this.text += text;
+        this.draw();
+        terminalSoon();
+    },
+    clear() {
+        this.text = '';
+        this.keys = [];
+        if (this.shown !== null) this.shown.firstChild.data = '';
+    },
+};
+
+// A key typed while the first screen shows, as the terminal would send it;
+// null for one that the page or the browser keeps (Tab, shortcuts).
+function keyData(event) {
+    if (event.isComposing || event.altKey || event.metaKey) return null;
+    if (event.ctrlKey) return {d: '\x04', c: '\x03'}[event.key.toLowerCase()] ?? null;
+    if (event.key === 'Enter') return '\r';
+    if (event.key === 'Backspace') return '\x7f';
+    return [...event.key].length === 1 ? event.key : null;
+}
+document.addEventListener(
+    'keydown',
+    (event) => {
+        if (terminal !== null || current === null) return;
+        // Where the terminal would have the focus: not in another control.
+        const at = document.activeElement;
+        if (at !== null && at !== document.body && !links.includes(at)) return;
+        const data = keyData(event);
+        if (data === null) return;
+        event.preventDefault();
+        firstScreen.type(data);
+    },
+    true,
+);
+
+// The terminal, once the frame that shows the first screen is drawn.
+let makeTerminalNow = null;
+const terminalMade = new Promise((resolve) => {
+    makeTerminalNow = resolve;
+})
+    .then(terminalLoaded)
+    .then(() => {
+        if (terminal === null) makeTerminal();
+    });
+let terminalWanted = false;
+function terminalSoon() {
+    if (terminalWanted) return;
+    terminalWanted = true;
+    afterFrame(makeTerminalNow);
+    // Without it, the run waits for keys that cannot come.
+    terminalMade.catch((error) => {
+        if (current === null) return;
+        current.over = true;
+        tell('notLoaded', {name: current.name, detail: error});
+    });
+}
+
+// After the next frame is drawn; where no frame is drawn (a page behind
+// others), in a while all the same.
+function afterFrame(callback) {
+    let called = false;
+    const once = () => {
+        if (called) return;
+        called = true;
+        callback();
+    };
+    requestAnimationFrame(() => setTimeout(once));
+    setTimeout(once, 500);
+}
+
+// The terminal, in the room that the page keeps for it, at the columns
+// that the first screen was laid out for.
+function makeTerminal() {
     Terminal.strings.promptLabel = words.say('terminalInput');
+    if (columns === 0) columns = firstColumns();
     terminal = new Terminal({
         convertEol: true, // a program's line feed starts a new line, as a console's driver does
         rows: 24,
-        cols: columnsThatFit(measure.measureText('W').width),
+        cols: columns,
         fontFamily: 'monospace',
-        fontSize,
+        fontSize: fontSize(),
         allowProposedApi: true, // for the widths below
     });
     terminal.unicode.register({
@@ -113,10 +226,26 @@ function makeTerminal() {
     // Its label is the page's, in the page's language, inside a terminal that
     // speaks its program's.
     input.lang = words.language;
-    columns = terminal.cols;
-    fitColumns();
     terminal.onData(typed);
     terminal.attachCustomKeyEventHandler(leaving);
+    // What the first screen shows, under it until the terminal has drawn it.
+    if (firstScreen.text !== '') terminal.write(firstScreen.text);
+    const shown = firstScreen.shown;
+    if (shown !== null) {
+        const drawn = terminal.onRender(() => {
+            drawn.dispose();
+            shown.remove();
+        });
+    }
+    firstScreen.shown = null;
+    firstScreen.text = '';
+    fitColumns();
+    // The focus where the run took it, unless the person has moved it.
+    const at = document.activeElement;
+    if (current !== null && (at === null || at === document.body || links.includes(at))) terminal.focus();
+    const keysTyped = firstScreen.keys;
+    firstScreen.keys = [];
+    for (const data of keysTyped) typed(data);
 }
 
 // What the status line says last, to be said again in another language.
@@ -157,14 +286,18 @@ const output = {
     },
     advance: (at, text) => layout.advance(at, text, columns),
     write(text) {
-        terminal.write(text);
+        if (terminal === null) firstScreen.write(text);
+        else terminal.write(text);
         cursor = layout.advance(cursor, text, columns);
     },
     eraseBackTo(at) {
-        terminal.write(layout.eraseBack(cursor, at, columns));
+        output.write(layout.eraseBack(cursor, at, columns));
         cursor = at;
     },
-    whenDrawn: (callback) => terminal.write('', callback),
+    whenDrawn(callback) {
+        if (terminal === null) setTimeout(callback);
+        else terminal.write('', callback);
+    },
 };
 
 const programs = new Map(); // name: {create, wasm, page}
@@ -267,7 +400,9 @@ function start(name) {
     // loses the viewport's position, and shows nothing, when it is called
     // again before the screen has been drawn after a long output.) A
     // terminal just made, which no run has written to, is clean.
-    if (current !== null) terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
+    if (current !== null && terminal !== null) terminal.write('\x1b[0m\x1b[H\x1b[2J\x1b[3J');
+    firstScreen.clear();
+    if (columns === 0) columns = firstColumns();
     cursor = layout.lineFeed;
     transcriptLog.replaceChildren();
     const transcript = new Transcript(transcriptLog, layout, words);
@@ -325,7 +460,9 @@ function start(name) {
     // In sight, where the page is taller than the screen (a phone, a zoom):
     // the terminal draws nothing while it is out of sight.
     box.scrollIntoView({block: 'nearest'});
-    terminal.focus();
+    if (terminal !== null) terminal.focus();
+    // A run that writes nothing for a while has the terminal all the same.
+    else setTimeout(terminalSoon, 1000);
 }
 
 // What is typed shows where it goes: once its echo is drawn, the view is
@@ -334,6 +471,10 @@ function start(name) {
 // clear of the scrollback).
 function typed(data) {
     if (current === null) return;
+    if (terminal === null) {
+        firstScreen.type(data);
+        return;
+    }
     current.type(data);
     terminal.write('', () => {
         terminal.scrollToBottom();
@@ -399,6 +540,10 @@ for (const button of document.querySelectorAll('#keys button, #session button'))
 for (const button of keys) {
     button.addEventListener('click', () => {
         if (current === null) return;
+        if (terminal === null) {
+            typed(button.dataset.key === 'd' ? '\x04' : '\x03');
+            return;
+        }
         current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
         terminal.focus();
     });
@@ -483,25 +628,24 @@ function terminalFetched() {
     });
 }
 
-// A program, and the terminal to run it in, as a failure names the program.
+// A program, and the terminal to run it in (made once the program has
+// shown its first screen), as a failure names the program.
 const readyToRun = (name) =>
-    Promise.all([
-        loaded(name),
-        terminalLoaded().catch((error) => {
+    loaded(name).then(() =>
+        terminalMade.catch((error) => {
             throw new Error(name, {cause: error});
         }),
-    ]);
+    );
 
-// The program chosen last starts once it and the terminal are loaded,
-// unless another was chosen meanwhile.
+// The program chosen last starts once it is loaded, unless another was
+// chosen meanwhile.
 let wanted = null;
 function choose(name) {
     wanted = name;
-    readyToRun(name).then(
+    loaded(name).then(
         () => {
             if (wanted !== name) return;
             wanted = null;
-            if (terminal === null) makeTerminal();
             start(name);
         },
         (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
