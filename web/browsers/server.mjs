@@ -1,7 +1,8 @@
 // A static server for a folder on 127.0.0.1, as any host serves the page,
 // text compressed where the browser takes it so: the folder can be swapped
-// to stand for a new release, and the server set offline, resetting every
-// connection, to stand for no network.
+// to stand for a new release, the server set offline, resetting every
+// connection, to stand for no network, and a file held back, as a slow
+// network holds it, until the function that hold() returns is called.
 import {readFileSync, readdirSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {extname, join} from 'node:path';
@@ -22,12 +23,22 @@ const compressed = new Set(['.html', '.js', '.css', '.svg', '.webmanifest', '.wa
 // that knows no better gives them.
 export async function serve(folder, types = {}) {
     const served = {folder, offline: false};
-    const server = createServer((request, response) => {
+    const held = new Map(); // file name: the promise of its release
+    served.hold = (name) => {
+        let release;
+        held.set(name, new Promise((done) => (release = done)));
+        return () => {
+            held.delete(name);
+            release();
+        };
+    };
+    const server = createServer(async (request, response) => {
         if (served.offline) {
             request.socket.destroy();
             return;
         }
         const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+        await held.get(name);
         if (!/^[\w.-]+$/.test(name) || !readdirSync(served.folder).includes(name)) {
             response.writeHead(404).end();
             return;
