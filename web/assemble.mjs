@@ -205,10 +205,24 @@ for (const name of programs) {
     files.set(`${name}.wasm.js`, wasmScript(name));
 }
 
+// The folder's scripts that after-paint.js loads, joined into one, page.js,
+// in their order, strict as each of them is: on a slow phone, each script
+// of its own was a request, a compile and a task, and the start's blocking
+// time their sum.
+const folder = new Map(files);
+{
+    const named = /(<script src="after-paint\.js" defer data-scripts=")([^"]+)("><\/script>)/;
+    const found = named.exec(folder.get('index.html'));
+    if (found === null) throw new Error('index.html: no after-paint.js with its data-scripts');
+    const joined = found[2].split(' ');
+    folder.set('page.js', `'use strict';\n${joined.map((name) => String(folder.get(name))).join('\n')}`);
+    for (const name of joined) folder.delete(name);
+    folder.set('index.html', String(folder.get('index.html')).replace(named, '$1page.js$3'));
+}
 rmSync(page, {recursive: true, force: true});
 mkdirSync(page, {recursive: true});
-for (const [name, contents] of files) writeFileSync(join(page, name), contents);
-writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
+for (const [name, contents] of folder) writeFileSync(join(page, name), contents);
+writeFileSync(join(page, 'sw.js'), serviceWorker(worker, folder));
 
 // The single file: the same page, its styles and scripts within it: those
 // that run at once (the words) where they stand, the rest at the end of the

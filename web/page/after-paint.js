@@ -2,7 +2,8 @@
 // its text comes first, not sharing a slow network with the scripts, which
 // follow (and app.js loads the terminal's, xterm.js, when it is wanted).
 // They run in the order that this script's data-scripts names them, as
-// deferred scripts would. (The single file holds them all, in that order,
+// deferred scripts would. (The assembled folder names one, page.js, which
+// joins them in that order; the single file holds them all, in that order,
 // and has no need of this.)
 'use strict';
 {

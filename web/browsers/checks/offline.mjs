@@ -1,7 +1,7 @@
 // Served, the page is an app that runs offline after one visit, and a new
-// release replaces the old one whole. Release B is the page with app.js
+// release replaces the old one whole. Release B is the page with page.js
 // changed, its service worker made anew by release.mjs, as the assembly
-// makes it; served first with A's app.js in it, B must not install at all;
+// makes it; served first with A's page.js in it, B must not install at all;
 // served whole, it takes over once A's pages are closed. No network is the
 // server resetting every connection. And a host that gives WebAssembly no
 // type of its own.
@@ -27,12 +27,12 @@ function releases(pageFolder) {
     cpSync(pageFolder, a, {recursive: true});
     const files = new Map();
     for (const name of readdirSync(a).sort()) if (name !== 'sw.js') files.set(name, readFileSync(join(a, name)));
-    files.set('app.js', Buffer.concat([files.get('app.js'), Buffer.from("document.body.dataset.release = 'B';\n")]));
+    files.set('page.js', Buffer.concat([files.get('page.js'), Buffer.from("document.body.dataset.release = 'B';\n")]));
     cpSync(a, b, {recursive: true});
-    writeFileSync(join(b, 'app.js'), files.get('app.js'));
+    writeFileSync(join(b, 'page.js'), files.get('page.js'));
     writeFileSync(join(b, 'sw.js'), serviceWorker(workerSource, files));
     cpSync(b, mixed, {recursive: true});
-    cpSync(join(a, 'app.js'), join(mixed, 'app.js'));
+    cpSync(join(a, 'page.js'), join(mixed, 'page.js'));
     return {folders, a, b, mixed, nameOfB: releaseName(files)};
 }
 
