@@ -147,12 +147,15 @@ document.addEventListener(
     true,
 );
 
-// The terminal, once the frame that shows the first screen is drawn.
+// The terminal, once the frame that shows the first screen is drawn: its
+// script run, then, in a task of its own, made (each some 0.2 to 0.5 s of a
+// slow phone's, which a tap would wait for, but not for both).
 let makeTerminalNow = null;
 const terminalMade = new Promise((resolve) => {
     makeTerminalNow = resolve;
 })
     .then(terminalLoaded)
+    .then(() => new Promise((resolve) => setTimeout(resolve)))
     .then(() => {
         if (terminal === null) makeTerminal();
     });
