@@ -209,16 +209,14 @@ for (const name of programs) {
 // in their order, strict as each of them is: on a slow phone, each script
 // of its own was a request, a compile and a task, and the start's blocking
 // time their sum.
+const afterPaint = /(<script src="after-paint\.js" defer data-scripts=")([^"]+)("><\/script>)/;
+const later = afterPaint.exec(files.get('index.html'));
+if (later === null) throw new Error('index.html: no after-paint.js with its data-scripts');
+const laterScripts = later[2].split(' ');
 const folder = new Map(files);
-{
-    const named = /(<script src="after-paint\.js" defer data-scripts=")([^"]+)("><\/script>)/;
-    const found = named.exec(folder.get('index.html'));
-    if (found === null) throw new Error('index.html: no after-paint.js with its data-scripts');
-    const joined = found[2].split(' ');
-    folder.set('page.js', `'use strict';\n${joined.map((name) => String(folder.get(name))).join('\n')}`);
-    for (const name of joined) folder.delete(name);
-    folder.set('index.html', String(folder.get('index.html')).replace(named, '$1page.js$3'));
-}
+folder.set('page.js', `'use strict';\n${laterScripts.map((name) => files.get(name)).join('\n')}`);
+for (const name of laterScripts) folder.delete(name);
+folder.set('index.html', files.get('index.html').replace(afterPaint, '$1page.js$3'));
 rmSync(page, {recursive: true, force: true});
 mkdirSync(page, {recursive: true});
 for (const [name, contents] of folder) writeFileSync(join(page, name), contents);
@@ -232,11 +230,9 @@ writeFileSync(join(page, 'sw.js'), serviceWorker(worker, folder));
 // worker or manifest (app.js), which a single file cannot have.
 let html = files.get('index.html');
 const atOnce = Array.from(html.matchAll(/<script src="([^"]+)"><\/script>/g), (m) => m[1]);
-const later = /<script src="after-paint\.js" defer data-scripts="([^"]+)"><\/script>\n/.exec(html);
-if (later === null) throw new Error('index.html: no after-paint.js with its data-scripts');
 const order = [
     ...Array.from(html.matchAll(/<script src="([^"]+)" defer blocking="render"><\/script>/g), (m) => m[1]),
-    ...later[1].split(' '),
+    ...laterScripts,
 ];
 if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
 const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);

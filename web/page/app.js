@@ -189,7 +189,6 @@ function afterFrame(callback) {
 // that the first screen was laid out for.
 function makeTerminal() {
     Terminal.strings.promptLabel = words.say('terminalInput');
-    if (columns === 0) columns = firstColumns();
     terminal = new Terminal({
         convertEol: true, // a program's line feed starts a new line, as a console's driver does
         rows: 24,
@@ -294,7 +293,7 @@ const output = {
         cursor = layout.advance(cursor, text, columns);
     },
     eraseBackTo(at) {
-        output.write(layout.eraseBack(cursor, at, columns));
+        terminal.write(layout.eraseBack(cursor, at, columns));
         cursor = at;
     },
     whenDrawn(callback) {
@@ -414,14 +413,12 @@ function start(name) {
         tell(key, values);
         // The manual page once the frame with the prompt is drawn: its
         // layout, the page's largest, would hold the prompt back on a slow
-        // phone. (Where no frame is drawn, a page behind others, in a while.)
+        // phone.
         if (!manualShown) {
             manualShown = true;
-            const show = () => {
+            afterFrame(() => {
                 if (current === run && manual.lang === '') showManual();
-            };
-            requestAnimationFrame(() => setTimeout(show));
-            setTimeout(show, 500);
+            });
         }
         if (!endings.has(key)) return;
         ending = {key, values};
@@ -543,11 +540,13 @@ for (const button of document.querySelectorAll('#keys button, #session button'))
 for (const button of keys) {
     button.addEventListener('click', () => {
         if (current === null) return;
+        const data = button.dataset.key === 'd' ? '\x04' : '\x03';
+        // Before the terminal is made, after the keys typed before it.
         if (terminal === null) {
-            typed(button.dataset.key === 'd' ? '\x04' : '\x03');
+            firstScreen.type(data);
             return;
         }
-        current.type(button.dataset.key === 'd' ? '\x04' : '\x03');
+        current.type(data);
         terminal.focus();
     });
 }
