@@ -247,8 +247,8 @@ html = fillOnce('index.html', html, "default-src 'self'", "default-src 'none'; i
 html = fillOnce(
     'index.html',
     html,
-    'href="favicon.svg"',
-    `href="data:image/svg+xml;base64,${Buffer.from(files.get('favicon.svg')).toString('base64')}"`,
+    'href="icon-192.png"',
+    `href="data:image/png;base64,${files.get('icon-192.png').toString('base64')}"`,
 );
 for (const name of ['xterm.css', 'style.css']) {
     html = fillOnce(

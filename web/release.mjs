@@ -15,10 +15,13 @@ export function fillOnce(file, text, placeholder, value) {
 }
 
 // files: name to contents, every file of the release but sw.js. The page's
-// address (./) is its index.html.
+// address (./) is its index.html. The worker caches what a served page
+// loads: not the WebAssembly's scripts, which only a page from the disk
+// does, and which the browser would compile as it cached them, on a phone's
+// first visit.
 export function digests(files) {
     const all = {};
-    for (const [name, contents] of files) all[name] = sha256(contents);
+    for (const [name, contents] of files) if (!name.endsWith('.wasm.js')) all[name] = sha256(contents);
     all['./'] = all['index.html'];
     return all;
 }

@@ -232,7 +232,8 @@ export class Person {
         const base = this.url.slice(0, this.url.lastIndexOf('/') + 1);
         return this.tab.evaluate(`(() => {
             const all = performance.getEntriesByType('resource');
-            return all.filter((entry) => (entry.startTime >= window.loadedAt && !entry.name.endsWith('/favicon.svg')) ||
+            const icon = document.querySelector('link[rel="icon"]').href;
+            return all.filter((entry) => (entry.startTime >= window.loadedAt && entry.name !== icon) ||
                 !(entry.name.startsWith(${JSON.stringify(base)}) || entry.name.startsWith('data:')))
                 .map((entry) => entry.name);
         })()`);

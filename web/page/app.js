@@ -5,8 +5,10 @@
 // the address names is loaded at once, beside the terminal's script; the
 // terminal's script and the other programs follow one by one in idle time,
 // so that a slow phone shows the prompt asked for at once, and, once they
-// are all loaded, every WebAssembly compiled (the page is ready), nothing
-// is fetched afterwards. A program chosen before that is loaded at once.
+// are all loaded, every WebAssembly compiled (the page is ready), the page
+// fetches nothing more (served, its service worker then caches the release
+// for a visit with no network). A program chosen before that is loaded at
+// once.
 // The programs are those that the page's navigation names; each is a
 // classic script that adds itself to consolePrograms, and its WebAssembly
 // a file, or a classic script that adds it to consoleWasm (as a file:
@@ -681,8 +683,14 @@ if (servedFolder) {
     manifestLink.rel = 'manifest';
     manifestLink.href = manifestFile(words.language);
     document.head.append(manifestLink);
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 }
+// Its service worker fetches the whole release again, digests it and
+// caches it (and the browser compiles each script it caches): once the
+// page is ready, not beside its start, where on a slow phone it made every
+// task of the start longer, and this visit needs none of it.
+const cacheForOffline = () => {
+    if (servedFolder && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+};
 
 // The program that the address names at once, with the terminal's script;
 // then that script (terminalFetched) and the programs, one by one, each
@@ -700,6 +708,7 @@ startFromAddress();
         () => {
             if (current === null && wanted === null) tell('choose');
             document.body.dataset.ready = 'true';
+            cacheForOffline();
         },
         (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
     );
