@@ -46,8 +46,11 @@ const lowest = {
 // 102 ms on an idle machine, 37 to 256 beside a busy core, and 27 to 486
 // at a load of 6 to 9; with a task of 150 ms put in at the page's start
 // (a loop in app.js, after the first paint), which the phone stretches
-// fourfold, 573 to 625, 657 to 684 and 764 to 889. The ceiling lies
-// between.
+// fourfold, 573 to 625, 657 to 684 and 764 to 889. Since the service
+// worker is registered once the page is ready, the medians were 0 to 16 ms
+// idle and 0 to 113 beside a busy core, single runs to 516 (an empty page's
+// medians of six to sixteen runs there were 81 to 135), and the planted task
+// gave 593 and 601. The ceiling lies between.
 const mostBlocking = {mobile: 500};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
