@@ -3,8 +3,8 @@
 // changed, its service worker made anew by release.mjs, as the assembly
 // makes it; served first with A's page.js in it, B must not install at all;
 // served whole, it takes over once A's pages are closed. No network is the
-// server resetting every connection. And a host that gives WebAssembly no
-// type of its own.
+// server resetting every connection. The worker registered only once the
+// page is ready. And a host that gives WebAssembly no type of its own.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -57,6 +57,7 @@ export const ways = [
 
 export function declare(check, state) {
     otherHostCheck(check, state);
+    workerOnceReadyCheck(check, state);
     offlineChecks(check, state);
 }
 
@@ -181,6 +182,36 @@ function offlineChecks(check, my) {
         assert.equal(await person.tab.evaluate(caches), my.nameOfB);
         await person.tab.goto('about:blank');
         await runsOffline('B');
+    });
+}
+
+// The worker's install fetches the release again and caches it: once the
+// page is ready, not beside its start. The last program held back by the
+// host, the page cannot be ready; the others loaded, it has long run
+// app.js, where the worker would be registered at the start.
+function workerOnceReadyCheck(check, state) {
+    check('the service worker is registered once the page is ready, not before', {on: ['served']}, async () => {
+        const host = await serve(state.pageFolder);
+        const release = host.hold('calculator.wasm');
+        const registered =
+            'navigator.serviceWorker.getRegistration().then((registration) => registration !== undefined)';
+        try {
+            await state.person.inFreshTab(state.engine, desktop, async (tab) => {
+                const person = new Person(tab);
+                await tab.goto(`${host.origin}/`);
+                if (!(await tab.evaluate("'serviceWorker' in navigator")))
+                    throw new Unsupported('this browser has no service workers here');
+                await person.waitFor("self.consolePrograms?.has('triangle_check')", 'the programs before the last');
+                assert.equal(await tab.evaluate('document.body.dataset.ready === undefined'), true, 'the page, ready');
+                assert.equal(await tab.evaluate(registered), false, 'a worker registered before the page was ready');
+                release();
+                await person.waitFor('document.body.dataset.ready === "true"', 'the page, ready');
+                await person.waitFor(registered, 'the worker, registered');
+            });
+        } finally {
+            release();
+            await host.stop();
+        }
     });
 }
 
