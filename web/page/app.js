@@ -710,7 +710,12 @@ startFromAddress();
             document.body.dataset.ready = 'true';
             cacheForOffline();
         },
-        (error) => tell('notLoaded', {name: error.message, detail: error.cause}),
+        (error) => {
+            // The program that the address names meets the same failure,
+            // and its choice has said it: a screen reader hears it once.
+            const values = {name: error.message, detail: error.cause};
+            if (statusLine.textContent !== words.say('notLoaded', values)) tell('notLoaded', values);
+        },
     );
 
 // Another language, at once: the program that runs goes on.

@@ -23,48 +23,87 @@ const missing = [
     ['calculator.wasm', 'calculator'],
 ];
 
+// The page served from a folder of its own that lacks file: body(host).
+async function servedWithout(state, file, body) {
+    const folder = mkdtempSync(join(tmpdir(), 'without-'));
+    cpSync(state.pageFolder, folder, {recursive: true});
+    rmSync(join(folder, file));
+    const host = await serve(folder);
+    try {
+        // The file missing, which the engine reports: no fault of the page's.
+        await state.person.provoking(() => body(host));
+    } finally {
+        await host.stop();
+        rmSync(folder, {recursive: true, force: true});
+    }
+}
+
 export function declare(check, state) {
     for (const [file, name] of missing) {
+        check(`without ${file}, the page says in each language that ${name} did not load`, {on: ['served']}, () =>
+            servedWithout(state, file, (host) =>
+                state.person.inFreshTab(state.engine, desktop, async (tab) => {
+                    const person = new Person(tab);
+                    for (const language of pageLanguages) {
+                        const words = pageWords[language];
+                        const told = fillWords(words.notLoaded, {
+                            name,
+                            detail: fillWords(words.fileNotLoaded, {file}),
+                        });
+                        await tab.goto(`${host.origin}/?lang=${language}`);
+                        await person.waitFor(
+                            `!${JSON.stringify(loading)}.includes(document.getElementById('status').textContent)`,
+                            'the status after loading',
+                        );
+                        const status = await tab.evaluate('document.getElementById("status").textContent');
+                        assert.equal(status, told);
+                        assert.doesNotMatch(status, /Error/);
+                        assert.equal(await tab.evaluate('document.documentElement.lang'), language);
+                        if (language === 'hu' && file.endsWith('.js'))
+                            await tab.screenshot(join(state.screenshots, `${state.engine.name}-failed-load-hu.png`));
+                    }
+                }),
+            ),
+        );
         check(
-            `without ${file}, the page says in each language that ${name} did not load`,
+            `without ${file}, the page that names ${name} in its address says once that it did not load`,
             {on: ['served']},
-            async () => {
-                const folder = mkdtempSync(join(tmpdir(), 'without-'));
-                cpSync(state.pageFolder, folder, {recursive: true});
-                rmSync(join(folder, file));
-                const host = await serve(folder);
-                try {
-                    // The file missing, which the engine reports: no fault of the page's.
-                    await state.person.provoking(() =>
-                        state.person.inFreshTab(state.engine, desktop, async (tab) => {
+            () =>
+                servedWithout(state, file, async (host) => {
+                    // Held until the status line is watched; then the host says it has none.
+                    const release = host.hold(file);
+                    try {
+                        await state.person.inFreshTab(state.engine, desktop, async (tab) => {
                             const person = new Person(tab);
-                            for (const language of pageLanguages) {
-                                const words = pageWords[language];
-                                const told = fillWords(words.notLoaded, {
-                                    name,
-                                    detail: fillWords(words.fileNotLoaded, {file}),
-                                });
-                                await tab.goto(`${host.origin}/?lang=${language}`);
-                                await person.waitFor(
-                                    `!${JSON.stringify(loading)}.includes(document.getElementById('status').textContent)`,
-                                    'the status after loading',
-                                );
-                                const status = await tab.evaluate('document.getElementById("status").textContent');
-                                assert.equal(status, told);
-                                assert.doesNotMatch(status, /Error/);
-                                assert.equal(await tab.evaluate('document.documentElement.lang'), language);
-                                if (language === 'hu' && file.endsWith('.js'))
-                                    await tab.screenshot(
-                                        join(state.screenshots, `${state.engine.name}-failed-load-hu.png`),
-                                    );
-                            }
-                        }),
-                    );
-                } finally {
-                    await host.stop();
-                    rmSync(folder, {recursive: true, force: true});
-                }
-            },
+                            const told = fillWords(pageWords.en.notLoaded, {
+                                name,
+                                detail: fillWords(pageWords.en.fileNotLoaded, {file}),
+                            });
+                            await tab.goto(`${host.origin}/?lang=en#${name}`);
+                            await person.waitFor('self.pageUnderTest !== undefined', 'the page');
+                            // Each time the status line is given the sentence, as a
+                            // screen reader hears it: a text put in.
+                            await tab.evaluate(`(() => {
+                                self.toldTimes = 0;
+                                new MutationObserver((records) => {
+                                    for (const record of records)
+                                        for (const node of record.addedNodes)
+                                            if (node.textContent === ${JSON.stringify(told)}) self.toldTimes++;
+                                }).observe(document.getElementById('status'), {childList: true, subtree: true});
+                            })()`);
+                            release();
+                            await person.waitFor(
+                                `document.getElementById('status').textContent === ${JSON.stringify(told)}`,
+                                'the failure told',
+                            );
+                            // The page's start, which meets the same failure, has had its turn.
+                            await new Promise((done) => setTimeout(done, 500));
+                            assert.equal(await tab.evaluate('self.toldTimes'), 1);
+                        });
+                    } finally {
+                        release();
+                    }
+                }),
         );
     }
 }
