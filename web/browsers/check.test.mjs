@@ -94,7 +94,7 @@ describe("the run's ENGINES and PAGES", () => {
     writeFileSync(join(folder, 'index.html'), '<!doctype html>\n');
     after(() => rmSync(folder, {recursive: true, force: true}));
     const list = (environment) =>
-        spawnSync(process.execPath, [fileURLToPath(new URL('./run.mjs', import.meta.url)), '--list', folder, folder], {
+        spawnSync(process.execPath, [fileURLToPath(new URL('./run.mjs', import.meta.url)), '--list', folder], {
             env: {...process.env, ENGINES: '', PAGES: '', ...environment},
             encoding: 'utf8',
         });

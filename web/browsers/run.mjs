@@ -1,6 +1,7 @@
 // The page, driven in the three browser engines as people use it, and
 // checked against what each should see:
-//   xvfb-run -a node browsers/run.mjs [--list] SCREENSHOT_FOLDER PAGE...
+//   xvfb-run -a node browsers/run.mjs SCREENSHOT_FOLDER PAGE...
+//   node browsers/run.mjs --list PAGE...
 // where each PAGE is the page's folder, or the single file (a .html file).
 // ENGINES picks some of chromium, firefox and webkit, and PAGES some of
 // served, disk, single-file and phone (all, by default); node's
@@ -51,14 +52,15 @@ function named(make) {
 
 const arguments_ = process.argv.slice(2);
 // --list: the name of every check that the run would run, one a line, and
-// no browser launched.
+// no browser launched (nor a screenshot taken).
 const listing = arguments_[0] === '--list';
-const [screenshots, ...given] = arguments_.slice(listing ? 1 : 0).map((path) => resolve(path));
+const given = arguments_.slice(listing ? 1 : 0).map((path) => resolve(path));
+const screenshots = listing ? null : given.shift();
 const pageFolder = given.find((path) => !path.endsWith('.html'));
 const singleFile = given.find((path) => path.endsWith('.html'));
 if (given.length === 0 || given.length > 2 || (given.length === 2 && !(pageFolder && singleFile))) {
     console.error(
-        "usage: node browsers/run.mjs [--list] SCREENSHOT_FOLDER PAGE...\n(the page's folder, the single file, or both)",
+        "usage: node browsers/run.mjs SCREENSHOT_FOLDER PAGE... | --list PAGE...\n(the page's folder, the single file, or both)",
     );
     process.exit(2);
 }
