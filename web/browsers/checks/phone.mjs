@@ -196,44 +196,61 @@ export function declare(check, state) {
         }
     });
 
+    // The page in a language for body(), then in the one it was in, and the
+    // reader's stored choice as it was, for the checks that follow. (The
+    // switch's button clicked by the page's own means, which leave the focus
+    // where it was, as choose() does: what is typed next goes to the program.)
+    const inLanguage = async (p, language, body) => {
+        const storedLanguage = await p.tab.evaluate("localStorage.getItem('console-programs-language')");
+        const shown = await p.tab.evaluate('document.documentElement.lang');
+        const switchTo = (to) => p.tab.evaluate(`document.querySelector("[data-language=${to}]").click()`);
+        try {
+            await switchTo(language);
+            await body();
+        } finally {
+            await switchTo(shown);
+            await p.tab.evaluate(`(() => {
+                const stored = ${JSON.stringify(storedLanguage)};
+                if (stored === null) localStorage.removeItem('console-programs-language');
+                else localStorage.setItem('console-programs-language', stored);
+            })()`);
+        }
+    };
+
     for (const language of ['en', 'hu']) {
         check(
             `320 px wide, in ${language}: the keys in one row, each a finger's target, named in full`,
             {on},
             async () => {
                 const p = person();
-                const storedLanguage = await p.tab.evaluate("localStorage.getItem('console-programs-language')");
-                const shown = await p.tab.evaluate('document.documentElement.lang');
                 try {
                     const width = await state.engine.resize(p.tab, {width: 320, height: 568});
                     if (width !== 320) throw new Unsupported(`the window is never narrower than ${width} px`);
                     await p.waitFor('innerWidth === 320', 'a width of 320 px');
-                    await p.tab.click(`document.querySelector("[data-language=${language}]")`);
-                    await p.choose('calculator', calculatorPrompt);
-                    const keys = await p.tab
-                        .evaluate(`Array.from(document.querySelectorAll('#keys button[data-key]'), (b) => {
+                    await inLanguage(p, language, async () => {
+                        await p.choose('calculator', calculatorPrompt);
+                        const keys = await p.tab
+                            .evaluate(`Array.from(document.querySelectorAll('#keys button[data-key]'), (b) => {
                     const box = b.getBoundingClientRect();
                     return {top: box.top, left: box.left, right: box.right, width: box.width, height: box.height,
                         label: b.textContent, name: b.getAttribute('aria-label')};
                 })`);
-                    assert.deepEqual(
-                        keys.map((key) => key.name),
-                        [pageWords[language].endOfInput, pageWords[language].interrupt],
-                    );
-                    for (const key of keys) {
-                        assert.equal(key.top, keys[0].top, `${key.label} is on a row of its own`);
-                        assert.ok(key.width >= 44 && key.height >= 44, `${key.label}: ${key.width}×${key.height} px`);
-                        assert.ok(key.left >= 0 && key.right <= 320, `${key.label} is out of the page`);
-                        // The name that a voice control hears holds the label seen.
-                        assert.ok(key.name.includes(key.label), `"${key.name}" does not hold "${key.label}"`);
-                    }
+                        assert.deepEqual(
+                            keys.map((key) => key.name),
+                            [pageWords[language].endOfInput, pageWords[language].interrupt],
+                        );
+                        for (const key of keys) {
+                            assert.equal(key.top, keys[0].top, `${key.label} is on a row of its own`);
+                            assert.ok(
+                                key.width >= 44 && key.height >= 44,
+                                `${key.label}: ${key.width}×${key.height} px`,
+                            );
+                            assert.ok(key.left >= 0 && key.right <= 320, `${key.label} is out of the page`);
+                            // The name that a voice control hears holds the label seen.
+                            assert.ok(key.name.includes(key.label), `"${key.name}" does not hold "${key.label}"`);
+                        }
+                    });
                 } finally {
-                    await p.tab.click(`document.querySelector("[data-language=${shown}]")`);
-                    await p.tab.evaluate(`(() => {
-                    const stored = ${JSON.stringify(storedLanguage)};
-                    if (stored === null) localStorage.removeItem('console-programs-language');
-                    else localStorage.setItem('console-programs-language', stored);
-                })()`);
                     await state.engine.resize(p.tab, phone);
                 }
             },
@@ -241,26 +258,26 @@ export function declare(check, state) {
     }
 
     // A program that ends: said beside the terminal, in sight, with a button
-    // in place of the keys that runs it again.
-    const ended = async (p) => {
+    // in place of the keys that runs it again, in the page's language.
+    const ended = async (p, language) => {
         await p.choose('prime_check', prime_check.prompt);
         await p.type('7\r');
-        await p.waitForEnd('prime_check');
+        await p.waitForStatus('ended', {name: 'prime_check', status: 0}, language);
         assert.equal(
             await p.tab.evaluate('document.getElementById("end-said").textContent'),
-            fillWords(pageWords.en.ended, {name: 'prime_check', status: 0}),
+            fillWords(pageWords[language].ended, {name: 'prime_check', status: 0}),
         );
         assert.equal(await p.tab.evaluate(inSight('#end-said')), true, "the end's words are out of sight");
         assert.equal(await p.tab.evaluate(inSight('#again')), true, 'the button that runs it again is out of sight');
         assert.equal(
             await p.tab.evaluate('document.getElementById("again").textContent'),
-            fillWords(pageWords.en.again, {name: 'prime_check'}),
+            fillWords(pageWords[language].again, {name: 'prime_check'}),
         );
     };
 
     check("a program's end is in sight, and a tap on its button runs it again", {on, needs: ['touch']}, async () => {
         const p = person();
-        await ended(p);
+        await ended(p, 'en');
         await p.tab.tap('document.getElementById("again")');
         await p.waitForScreen('is', prime_check.prompt.trimEnd());
         await p.waitForStatus('waiting', {name: 'prime_check'});
@@ -268,17 +285,27 @@ export function declare(check, state) {
         assert.equal(await p.tab.evaluate('document.getElementById("end").hidden'), true);
     });
 
-    check("a program's end is in sight, and Esc, Tab and Enter from the terminal run it again", {on}, async () => {
-        const p = person();
-        await ended(p);
-        if (state.way.name === 'phone' && state.engine.name === 'chromium')
-            await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-program-ended.png`));
-        await p.type('\x1b\t');
-        assert.equal(await p.tab.evaluate('document.activeElement.id'), 'again');
-        await p.tab.key('Enter');
-        await p.waitForScreen('is', prime_check.prompt.trimEnd());
-        await p.waitForStatus('waiting', {name: 'prime_check'});
-        await p.type('7\r');
-        await p.waitForEnd('prime_check');
-    });
+    for (const language of ['en', 'hu']) {
+        check(
+            `in ${language}, a program's end is in sight, and Esc, Tab and Enter from the terminal run it again`,
+            {on},
+            async () => {
+                const p = person();
+                await inLanguage(p, language, async () => {
+                    await ended(p, language);
+                    if (state.engine.name === 'chromium')
+                        await p.tab.screenshot(
+                            join(state.screenshots, `${state.engine.name}-phone-program-ended-${language}.png`),
+                        );
+                    await p.type('\x1b\t');
+                    assert.equal(await p.tab.evaluate('document.activeElement.id'), 'again');
+                    await p.tab.key('Enter');
+                    await p.waitForScreen('is', prime_check.prompt.trimEnd());
+                    await p.waitForStatus('waiting', {name: 'prime_check'}, language);
+                    await p.type('7\r');
+                    await p.waitForStatus('ended', {name: 'prime_check', status: 0}, language);
+                });
+            },
+        );
+    }
 }
