@@ -48,9 +48,9 @@ const lowest = {
 // (a loop in app.js, after the first paint), which the phone stretches
 // fourfold, 573 to 625, 657 to 684 and 764 to 889. Since the service
 // worker is registered once the page is ready, the medians were 0 to 16 ms
-// idle and 0 to 113 beside a busy core, single runs to 516 (an empty page's
-// medians of six to sixteen runs there were 81 to 135), and the planted task
-// gave 593 and 601. The ceiling lies between.
+// idle (0 to 39 in CI's runs) and 0 to 113 beside a busy core, single runs
+// to 516 (an empty page's medians of six to sixteen runs there were 81 to
+// 208), and the planted task gave 593 and 601. The ceiling lies between.
 const mostBlocking = {mobile: 500};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
