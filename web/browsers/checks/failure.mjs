@@ -23,6 +23,10 @@ const missing = [
     ['calculator.wasm', 'calculator'],
 ];
 
+// What the page says, in a language, of a program whose file did not come.
+const toldIn = (language, file, name) =>
+    fillWords(pageWords[language].notLoaded, {name, detail: fillWords(pageWords[language].fileNotLoaded, {file})});
+
 // The page served from a folder of its own that lacks file: body(host).
 async function servedWithout(state, file, body) {
     const folder = mkdtempSync(join(tmpdir(), 'without-'));
@@ -45,11 +49,7 @@ export function declare(check, state) {
                 state.person.inFreshTab(state.engine, desktop, async (tab) => {
                     const person = new Person(tab);
                     for (const language of pageLanguages) {
-                        const words = pageWords[language];
-                        const told = fillWords(words.notLoaded, {
-                            name,
-                            detail: fillWords(words.fileNotLoaded, {file}),
-                        });
+                        const told = toldIn(language, file, name);
                         await tab.goto(`${host.origin}/?lang=${language}`);
                         await person.waitFor(
                             `!${JSON.stringify(loading)}.includes(document.getElementById('status').textContent)`,
@@ -75,10 +75,7 @@ export function declare(check, state) {
                     try {
                         await state.person.inFreshTab(state.engine, desktop, async (tab) => {
                             const person = new Person(tab);
-                            const told = fillWords(pageWords.en.notLoaded, {
-                                name,
-                                detail: fillWords(pageWords.en.fileNotLoaded, {file}),
-                            });
+                            const told = toldIn('en', file, name);
                             await tab.goto(`${host.origin}/?lang=en#${name}`);
                             await person.waitFor('self.pageUnderTest !== undefined', 'the page');
                             // Each time the status line is given the sentence, as a
