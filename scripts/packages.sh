@@ -40,17 +40,19 @@ needs_windows="$needs_test googletest unzip:unzip $compilers_windows wine:wine w
 needs_wasm="$needs_test em++:emscripten node:nodejs"
 needs_web="$needs_page chromium:chromium firefox-esr:firefox-esr WebKitWebDriver:webkit2gtk-driver
     xvfb-run:xvfb xauth:xauth"
-# web/orca/heard.sh: Orca with Firefox ESR, speaking to nowhere, on a display
-# and a session bus of its own.
-needs_orca="node:nodejs firefox-esr:firefox-esr orca:orca speech-dispatcher:speech-dispatcher
+# web/orca/heard.sh: Orca with Firefox ESR and Chromium, speaking to nowhere,
+# on a display and a session bus of its own; xclip reads the session that
+# the page copied.
+needs_orca="node:nodejs firefox-esr:firefox-esr chromium:chromium orca:orca speech-dispatcher:speech-dispatcher
     speech-dispatcher-espeak-ng espeak-ng:espeak-ng libao4 /usr/libexec/at-spi-bus-launcher:at-spi2-core
     dbus-run-session:dbus-daemon dbus-launch:dbus-x11 gsettings:libglib2.0-bin xdotool:xdotool
-    script:bsdutils xvfb-run:xvfb xauth:xauth"
+    script:bsdutils xclip:xclip xvfb-run:xvfb xauth:xauth"
 needs_debian13="git:git debootstrap:debootstrap"
 needs_release="git:git $needs_build dpkg-shlibdeps:dpkg-dev rpmbuild:rpm file:file gzip:gzip
     $compilers_linux $compilers_windows $needs_page"
 
-# The programs, for the scripts; the build's list is in CMakeLists.txt.
+# The programs, for the scripts, as programs.txt names them
+# (web/program-list.test.mjs holds this to it).
 program_names="prime_check circle_calc triangle_check calculator"
 
 # need WHY LIST

@@ -1,9 +1,12 @@
 // Assembles the page, afresh, in two forms:
 // - a folder for any static host, or to be opened from the disk: every file
-//   of page/, the terminal, the widths of Unicode's data, a service worker
-//   (release.mjs), and for each program a classic script (its module and
-//   its manual page) and its WebAssembly, both as a file and as a classic
-//   script, which a file: address can load where it could not fetch;
+//   of page/ but its modules, the page's three scripts that esbuild makes
+//   of those (classic scripts, which a file: address can load: language.js,
+//   after-paint.js and page.js, each from the module of that name but
+//   page.js, from app.js), the terminal, a service worker (release.mjs),
+//   and for each program a classic script (its module and its manual page)
+//   and its WebAssembly, both as a file and as a classic script, which a
+//   file: address can load where it could not fetch;
 // - one self-contained HTML file of the same page, every script in it
 //   pinned by its hash in the Content-Security-Policy, to be mailed or put on
 //   a USB stick.
@@ -24,8 +27,11 @@ import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:
 import {createRequire} from 'node:module';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {build} from 'esbuild';
+import {manifestFile, pageScript, programFiles, terminalScript} from './page/files.js';
+import {pageLanguages, pageWords, wordsOf} from './page/words.js';
 import {fillOnce, serviceWorker, sha256} from './release.mjs';
-import {widthsScript} from './widths.mjs';
+import {widthsModule} from './widths.mjs';
 
 const [programsDir, mandoc, manuals, translated, page, single, ...programs] = process.argv.slice(2);
 if (!single || programs.length === 0) {
@@ -35,35 +41,77 @@ if (!single || programs.length === 0) {
 const source = join(dirname(fileURLToPath(import.meta.url)), 'page');
 const require = createRequire(import.meta.url);
 const read = (path) => readFileSync(path, 'utf8');
-const {pageWords, pageLanguages} = require('./page/words.js');
+
+// The page's scripts, each made by esbuild of a module of page/ and all
+// that it imports (and the widths of Unicode's data, widths.js, made here):
+// a classic script, strict as its modules are.
+const widths = {
+    name: 'widths',
+    setup(bundler) {
+        bundler.onResolve({filter: /^\.\/widths\.js$/}, () => ({path: 'widths.js', namespace: 'widths'}));
+        bundler.onLoad({filter: /.*/, namespace: 'widths'}, () => ({contents: widthsModule(), loader: 'js'}));
+    },
+};
+async function bundled(entry) {
+    const {outputFiles} = await build({
+        entryPoints: [join(source, entry)],
+        // The modules named from web/ in the script, wherever it is built.
+        absWorkingDir: dirname(source),
+        bundle: true,
+        format: 'iife',
+        banner: {js: "'use strict';"},
+        charset: 'utf8',
+        legalComments: 'none',
+        write: false,
+        logLevel: 'warning',
+        plugins: [widths],
+    });
+    return outputFiles[0].text;
+}
+const scriptsOf = {'language.js': 'language.js', 'after-paint.js': 'after-paint.js', [pageScript]: 'app.js'};
 
 const files = new Map(); // name: contents, in the folder
-for (const name of readdirSync(source).sort())
+for (const name of readdirSync(source).sort()) {
+    if (name.endsWith('.js')) continue;
     files.set(name, /\.(png|ico)$/.test(name) ? readFileSync(join(source, name)) : read(join(source, name)));
-const worker = files.get('sw.js');
-files.delete('sw.js');
-
-// The page's words, in English but where an element has a lang of its own.
-const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
-function word(language, key) {
-    const text = pageWords[language][key];
-    if (typeof text !== 'string') throw new Error(`index.html: no word "${key}" in page/words.js`);
-    return escaped(text);
 }
-let indexHtml = files
-    .get('index.html')
-    .replace(/<(\w+)([^>]*) data-word="([^"]+)"([^>]*)><\/\1>/g, (whole, tag, before, key, after) => {
-        const language = /\blang="(\w+)"/.exec(before + after)?.[1] ?? 'en';
-        return `<${tag}${before} data-word="${key}"${after}>${word(language, key)}</${tag}>`;
-    })
-    .replace(
-        / data-word-(aria-label|content)="([^"]+)"/g,
-        (whole, name, key) => `${whole} ${name}="${word('en', key)}"`,
-    )
-    .replace(
-        /( data-speaks="(\w+)">[^<]*<span class="speaks">)(<\/span>)/g,
-        (whole, before, speaks, after) => `${before}${word('en', `speaks.${speaks}`)}${after}`,
+for (const [name, entry] of Object.entries(scriptsOf)) files.set(name, await bundled(entry));
+const worker = read(join(source, 'sw.js'));
+
+// The page's words, in English but where an element has a lang of its own,
+// on each element that index.html marks (words.js's wordsOf, as the page
+// fills them in): its text, where it is empty; its attributes; and the text
+// of its empty .speaks.
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
+const startTag = /<(\w+)((?:\s[\w-]+(?:="[^"]*")?)*)>/g;
+const marked = files.get('index.html');
+let indexHtml = '';
+let copied = 0; // how much of the source is in indexHtml
+for (const {0: tag, 1: name, 2: attributeText, index} of marked.matchAll(startTag)) {
+    if (index < copied) continue;
+    const attributes = Object.fromEntries(
+        Array.from(attributeText.matchAll(/([\w-]+)(?:="([^"]*)")?/g), ([, attribute, value]) => [
+            attribute,
+            value ?? '',
+        ]),
     );
+    const put = wordsOf(attributes, 'en');
+    const added = Object.entries(put.attributes).map(([attribute, text]) => ` ${attribute}="${escaped(text)}"`);
+    indexHtml += `${marked.slice(copied, index)}<${name}${attributeText}${added.join('')}>`;
+    copied = index + tag.length;
+    const after = marked.slice(copied);
+    if (put.text !== undefined) {
+        if (!after.startsWith(`</${name}>`)) throw new Error(`index.html: ${tag} is not empty, for its word`);
+        indexHtml += escaped(put.text);
+    }
+    if (put.speaks !== undefined) {
+        const speaks = /^[^<]*<span class="speaks">(?=<\/span>)/.exec(after);
+        if (speaks === null) throw new Error(`index.html: ${tag} has no empty <span class="speaks">`);
+        indexHtml += `${speaks[0]}${escaped(put.speaks)}`;
+        copied += speaks[0].length;
+    }
+}
+indexHtml += marked.slice(copied);
 const unfilled = /<(\w+)[^>]* data-word="[^"]*"[^>]*><\/\1>|<span class="speaks"><\/span>/.exec(indexHtml);
 if (unfilled) throw new Error(`index.html: no text filled in at ${unfilled[0]}`);
 files.set('index.html', indexHtml);
@@ -74,7 +122,7 @@ const manifest = JSON.parse(files.get('manifest.webmanifest'));
 for (const language of pageLanguages) {
     const words = pageWords[language];
     files.set(
-        language === 'en' ? 'manifest.webmanifest' : `manifest.${language}.webmanifest`,
+        manifestFile(language),
         `${JSON.stringify({lang: language, name: words.title, short_name: words.shortName, description: words.description, ...manifest}, null, 4)}\n`,
     );
 }
@@ -196,52 +244,50 @@ const wasmScript = (name) => `// ${name}: its WebAssembly, for the page opened f
 (self.consoleWasm = self.consoleWasm || new Map()).set(${JSON.stringify(name)}, '${wasm(name).toString('base64')}');
 `;
 
-files.set('xterm.js', read(require.resolve('@xterm/xterm/lib/xterm.js')));
+// The terminal's script: xterm.js's module, made here into a classic script
+// that gives the page self.Terminal. (The package's own classic script,
+// lib/xterm.js, weighs half as much again, gzipped.)
+const {outputFiles: terminal} = await build({
+    stdin: {
+        contents: "import {Terminal} from '@xterm/xterm';\nself.Terminal = Terminal;\n",
+        resolveDir: dirname(source),
+    },
+    bundle: true,
+    format: 'iife',
+    charset: 'utf8',
+    legalComments: 'inline',
+    minify: true,
+    write: false,
+    logLevel: 'warning',
+});
+files.set(terminalScript, terminal[0].text);
 files.set('xterm.css', read(require.resolve('@xterm/xterm/css/xterm.css')));
-files.set('widths.js', widthsScript());
 for (const name of programs) {
-    files.set(`${name}.js`, programScript(name));
-    files.set(`${name}.wasm`, wasm(name));
-    files.set(`${name}.wasm.js`, wasmScript(name));
+    const {script, wasm: wasmFile, wasmScript: wasmScriptFile} = programFiles(name);
+    files.set(script, programScript(name));
+    files.set(wasmFile, wasm(name));
+    files.set(wasmScriptFile, wasmScript(name));
 }
 
-// The folder's scripts that after-paint.js loads, joined into one, page.js,
-// in their order, strict as each of them is: on a slow phone, each script
-// of its own was a request, a compile and a task, and the start's blocking
-// time their sum.
-const afterPaint = /(<script src="after-paint\.js" defer data-scripts=")([^"]+)("><\/script>)/;
-const later = afterPaint.exec(files.get('index.html'));
-if (later === null) throw new Error('index.html: no after-paint.js with its data-scripts');
-const laterScripts = later[2].split(' ');
-const folder = new Map(files);
-folder.set('page.js', `'use strict';\n${laterScripts.map((name) => files.get(name)).join('\n')}`);
-for (const name of laterScripts) folder.delete(name);
-folder.set('index.html', files.get('index.html').replace(afterPaint, '$1page.js$3'));
 rmSync(page, {recursive: true, force: true});
 mkdirSync(page, {recursive: true});
-for (const [name, contents] of folder) writeFileSync(join(page, name), contents);
-writeFileSync(join(page, 'sw.js'), serviceWorker(worker, folder));
+for (const [name, contents] of files) writeFileSync(join(page, name), contents);
+writeFileSync(join(page, 'sw.js'), serviceWorker(worker, files));
 
-// The single file: the same page, its styles and scripts within it: those
-// that run at once (the words) where they stand, the rest at the end of the
-// body in the order that the folder runs them: those that after-paint.js
-// loads (which it needs not itself), the terminal's and each program's and
-// its WebAssembly's before app.js, which loads them there; and no service
-// worker or manifest (app.js), which a single file cannot have.
+// The single file: the same page, its styles and scripts within it: the
+// words where they stand, and at the end of the body the terminal's, each
+// program's and its WebAssembly's, and last the page's, which finds them
+// there; not after-paint.js, which loads the page's script from the folder,
+// and no service worker or manifest (install.js), which a single file
+// cannot have.
 let html = files.get('index.html');
-const atOnce = Array.from(html.matchAll(/<script src="([^"]+)"><\/script>/g), (m) => m[1]);
-const order = [
-    ...Array.from(html.matchAll(/<script src="([^"]+)" defer blocking="render"><\/script>/g), (m) => m[1]),
-    ...laterScripts,
+const atOnce = ['language.js'];
+const atEnd = [
+    terminalScript,
+    ...programs.flatMap((name) => [programFiles(name).script, programFiles(name).wasmScript]),
+    pageScript,
 ];
-if (order[order.length - 1] !== 'app.js') throw new Error('index.html: app.js is not its last script');
-const programScripts = programs.flatMap((name) => [`${name}.js`, `${name}.wasm.js`]);
-const scripts = [...order.slice(0, -1), 'xterm.js', ...programScripts, 'app.js'].map((name) =>
-    inlinable(name, files.get(name)),
-);
-const hashes = [...atOnce.map((name) => inlinable(name, files.get(name))), ...scripts]
-    .map((text) => `'sha256-${sha256(text)}'`)
-    .join(' ');
+const hashes = [...atOnce, ...atEnd].map((name) => `'sha256-${sha256(inlinable(name, files.get(name)))}'`).join(' ');
 html = fillOnce('index.html', html, "script-src 'self'", `script-src ${hashes}`);
 html = fillOnce('index.html', html, "default-src 'self'", "default-src 'none'; img-src data:");
 html = fillOnce(
@@ -259,17 +305,12 @@ for (const name of ['xterm.css', 'style.css']) {
     );
 }
 for (const name of atOnce)
-    html = fillOnce(
-        'index.html',
-        html,
-        `<script src="${name}"></script>`,
-        `<script>${inlinable(name, files.get(name))}</script>`,
-    );
-html = html.replace(/<script src="[^"]*" defer( blocking="render"| data-scripts="[^"]*")><\/script>\n/g, '');
+    html = fillOnce('index.html', html, `<script src="${name}"></script>`, `<script>${files.get(name)}</script>`);
+html = fillOnce('index.html', html, '<script src="after-paint.js" defer></script>\n', '');
 html = fillOnce(
     'index.html',
     html,
     '</body>',
-    `${scripts.map((text) => `<script>${text}</script>\n`).join('')}</body>`,
+    `${atEnd.map((name) => `<script>${files.get(name)}</script>\n`).join('')}</body>`,
 );
 writeFileSync(single, html);

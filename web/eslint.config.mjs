@@ -10,8 +10,9 @@ import globals from 'globals';
 export default [
     {ignores: ['node_modules/']},
     js.configs.recommended,
-    // The page's classic scripts, which share the page's global scope.
-    {files: ['page/**/*.js'], languageOptions: {sourceType: 'script', globals: globals.browser}},
+    // The page's modules, which esbuild makes into the page's scripts
+    // (assemble.mjs), and its service worker.
+    {files: ['page/**/*.js'], languageOptions: {sourceType: 'module', globals: globals.browser}},
     {files: ['page/sw.js'], languageOptions: {globals: globals.serviceworker}},
     // Linked into each program by emscripten, whose names it uses.
     {
@@ -44,6 +45,23 @@ export default [
             // in 18; and node:test's describe, there since 18.6, which the
             // plugin's data dates later.
             'n/no-unsupported-features/node-builtins': ['error', {allowExperimental: true, ignores: ['test.describe']}],
+        },
+    },
+    // The page's test and benchmarks, whose functions that a tab runs in the
+    // page (driver.mjs's evaluate) name the browser's globals, and the
+    // page's seam for its test.
+    {
+        files: ['browsers/**/*.mjs', 'bench/*.mjs'],
+        languageOptions: {globals: {...globals.browser, pageUnderTest: 'readonly'}},
+        // Their navigator and storage are the page's, not Node's.
+        rules: {
+            'n/no-unsupported-features/node-builtins': [
+                'error',
+                {
+                    allowExperimental: true,
+                    ignores: ['test.describe', 'navigator', 'localStorage', 'sessionStorage', 'PerformanceObserver'],
+                },
+            ],
         },
     },
 ];

@@ -1,7 +1,9 @@
 // The imports of web/'s scripts run one way: no cycle, and the page test's
 // runner (browsers/run.mjs, browsers/check.mjs) imported by nothing but
 // itself and its tests, so that the drivers, person.mjs and the checks load
-// on their own.
+// on their own; and the page's entries (the modules that the assembly makes
+// the page's scripts of) imported by nothing, so that each module below them
+// is handed what it needs rather than reach back for it.
 // What a script imports is read from its text: every import, export ...
 // from, import() and require() (createRequire's too) of a literal path.
 import assert from 'node:assert/strict';
@@ -103,5 +105,14 @@ describe("web/'s imports", () => {
                     back.push(`${name} imports ${target}`);
         assert.deepEqual(back, []);
         assert.ok(!graph.get('browsers/check.mjs').includes('browsers/run.mjs'));
+    });
+
+    it("leave the page's entries to themselves", () => {
+        const entries = ['page/app.js', 'page/language.js', 'page/after-paint.js'];
+        assert.ok(graph.get('page/app.js').includes('page/screen.js'));
+        const back = [];
+        for (const [name, imported] of graph)
+            for (const target of imported) if (entries.includes(target)) back.push(`${name} imports ${target}`);
+        assert.deepEqual(back, []);
     });
 });

@@ -1,12 +1,11 @@
 // The screen's layout (page/layout.js) without a browser: node --test, in
 // this folder. The line editor's cases that need no terminal on screen.
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
+import {screenLayout} from './page/layout.js';
 import {wideRanges} from './widths.mjs';
 
-const require = createRequire(import.meta.url);
-const layout = require('./page/layout.js')(wideRanges());
+const layout = screenLayout(wideRanges());
 const {width, lineFeed, advance, shownOf, withoutLast, eraseBack} = layout;
 
 describe('the width of a character, as Unicode gives it', () => {

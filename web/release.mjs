@@ -3,6 +3,7 @@
 // with both. The assembly writes the release with it, and the page's test
 // makes another with it.
 import {createHash} from 'node:crypto';
+import {cachePrefix} from './page/files.js';
 
 export const sha256 = (bytes) => createHash('sha256').update(bytes).digest('base64');
 
@@ -27,13 +28,14 @@ export function digests(files) {
 }
 
 export const releaseName = (files) =>
-    `console-programs-${createHash('sha256')
+    `${cachePrefix}${createHash('sha256')
         .update(JSON.stringify(digests(files)))
         .digest('hex')
         .slice(0, 16)}`;
 
 // The service worker of the release, from its source (page/sw.js).
 export function serviceWorker(source, files) {
-    const filled = fillOnce('sw.js', source, "'RELEASE'", `'${releaseName(files)}'`);
+    let filled = fillOnce('sw.js', source, "'RELEASE'", `'${releaseName(files)}'`);
+    filled = fillOnce('sw.js', filled, "'PREFIX'", `'${cachePrefix}'`);
     return fillOnce('sw.js', filled, "'FILES'", JSON.stringify(digests(files), null, 4));
 }

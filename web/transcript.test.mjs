@@ -1,13 +1,12 @@
 // The session's text to keep (page/transcript.js) without a browser:
 // node --test, in this folder.
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
+import {screenLayout} from './page/layout.js';
+import {Transcript} from './page/transcript.js';
 import {wideRanges} from './widths.mjs';
 
-const require = createRequire(import.meta.url);
-const layout = require('./page/layout.js')(wideRanges());
-const Transcript = require('./page/transcript.js');
+const layout = screenLayout(wideRanges());
 
 describe('the session as text to keep', () => {
     // [what, steps: [wrote|sent, text] or [says|endsTurn, a status's key], pending

@@ -5,11 +5,9 @@
 // Hungarian text uses a word that the glossary rules out.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
+import {pageWords} from './page/words.js';
 
-const require = createRequire(import.meta.url);
-const {pageWords} = require('./page/words.js');
 const read = (path) => readFileSync(new URL(path, import.meta.url), 'utf8');
 
 const glossary = read('../po/glossary.txt')

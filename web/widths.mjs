@@ -1,7 +1,7 @@
 // The code points that Unicode's East Asian Width data calls wide (W) or
 // full-width (F), as the npm package get-east-asian-width holds it, pinned by
 // the lockfile: [first, last] pairs, in order. The page's layout takes them
-// (widths.js, written by assemble.mjs), and so does its test.
+// (the module widths.js, which assemble.mjs makes), and so does its test.
 import {eastAsianWidthType} from 'get-east-asian-width';
 
 export function wideRanges() {
@@ -16,11 +16,11 @@ export function wideRanges() {
     return ranges;
 }
 
-// The classic script that gives the page the ranges.
-export function widthsScript() {
+// The module that gives the page the ranges.
+export function widthsModule() {
     const pairs = wideRanges().map(([first, last]) => `[0x${first.toString(16)}, 0x${last.toString(16)}]`);
     return `// Made by assemble.mjs from Unicode's East Asian Width data: the code points
 // that take two columns on the screen, as [first, last] pairs.
-self.wideRanges = [${pairs.join(', ')}];
+export const wideRanges = [${pairs.join(', ')}];
 `;
 }

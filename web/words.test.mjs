@@ -3,11 +3,8 @@
 // is there; and the language chosen, in its order.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {describe, it} from 'node:test';
-
-const require = createRequire(import.meta.url);
-const {pageWords, pageLanguages, sameInEveryLanguage, fillWords, chooseLanguage} = require('./page/words.js');
+import {chooseLanguage, fillWords, pageLanguages, pageWords, sameInEveryLanguage, wordsOf} from './page/words.js';
 const placeholders = (text) => (text.match(/\{\w+\}/g) || []).sort();
 
 describe('the words', () => {
@@ -75,4 +72,45 @@ describe('the language chosen', () => {
             assert.equal(chooseLanguage(stored, address, preferred), chosen);
         });
     }
+});
+
+describe('the words that go on a marked element, for the page and its assembly alike', () => {
+    // [what, the element's attributes, the page's language, what goes on it]
+    const rows = [
+        ['a text', {'data-word': 'copy'}, 'hu', {text: pageWords.hu.copy, attributes: {}}],
+        [
+            "a text in the element's own language",
+            {lang: 'en', 'data-word': 'languageName'},
+            'hu',
+            {text: 'English', attributes: {}},
+        ],
+        [
+            'a label and a text',
+            {'data-word-aria-label': 'endOfInput', 'data-word': 'keyEndOfInput'},
+            'en',
+            {text: pageWords.en.keyEndOfInput, attributes: {'aria-label': pageWords.en.endOfInput}},
+        ],
+        [
+            'a content',
+            {name: 'description', 'data-word-content': 'description'},
+            'hu',
+            {attributes: {content: pageWords.hu.description}},
+        ],
+        [
+            'the language that a program speaks',
+            {'data-speaks': 'en'},
+            'hu',
+            {attributes: {}, speaks: pageWords.hu['speaks.en']},
+        ],
+        ['nothing', {id: 'status'}, 'en', {attributes: {}}],
+    ];
+    for (const [what, attributes, language, put] of rows) {
+        it(what, () => {
+            assert.deepEqual(wordsOf(attributes, language), put);
+        });
+    }
+
+    it('fails on a word that is not there, naming it', () => {
+        assert.throws(() => wordsOf({'data-word': 'nowhere'}, 'en'), /"nowhere"/);
+    });
 });

@@ -2,15 +2,12 @@
 // character takes, where the cursor stands after some text, what of a typed
 // line is shown, and how the cursor goes back to an earlier point of its
 // line. Pure: it knows no terminal, so that Node tests it as it is
-// (layout.test.mjs). A classic script, which a file: page can load.
-/* exported screenLayout */
-/* global module -- Node's, where layout.test.mjs loads this */
-'use strict';
+// (layout.test.mjs).
 
 // wideRanges: the code points that East Asian Width calls wide or
 // full-width, as [first, last] pairs in order (widths.js, made with the page
 // from Unicode's data).
-function screenLayout(wideRanges) {
+export function screenLayout(wideRanges) {
     // Hangul's medial vowels and final consonants join the syllable's
     // initial consonant (Unicode's Hangul_Syllable_Type V and T, which a
     // JavaScript regular expression cannot name).
@@ -153,5 +150,3 @@ function screenLayout(wideRanges) {
 
     return {width, lineFeed, advance, shownNext, shownOf, withoutLast, eraseBack, withoutTabs};
 }
-
-if (typeof module === 'object') module.exports = screenLayout;

@@ -3,22 +3,22 @@
 // lines typed ahead, and the read that waits for them; Ctrl-D hands over
 // the line as it stands, or the end of input; Ctrl-C interrupts. Once
 // another run starts, this one is abandoned: its program stays unwound
-// where it waited, and goes with it. A classic script, which a file: page
-// can load.
+// where it waited, and goes with it. Its state is its own: the page asks,
+// and tells it of a resize; it writes none of its fields.
 //
 // screen: what the run writes to, with write(text), eraseBackTo(point),
 // cursor (the point where the cursor stands, as the layout gives it) and
 // whenDrawn(callback); layout: screenLayout's functions; transcript: the
 // session's Transcript; report(key, values): says that the program waits
-// for input, or how the run ended, once the screen shows all that it wrote
-// and the transcript's log holds it with that line last, in the page's
-// words (words.js) of key, filled in with values.
-/* exported Run */
-'use strict';
+// for input, or how the run ended, once the screen shows all that it wrote,
+// in the page's words (words.js) of key, filled in with values. The
+// transcript's log is given the turn, with that line last, at the same
+// moment, but may hold it a while (transcript.js says why): what a person
+// sees does not wait for it.
 
 const isControl = (c) => c < ' ' || (c >= '\x7f' && c <= '\x9f');
 
-class Run {
+export class Run {
     constructor(name, screen, layout, transcript, report) {
         this.name = name;
         this.screen = screen;
@@ -124,9 +124,7 @@ class Run {
         this.screen.whenDrawn(() => {
             if (this.over || this.waiting === null) return;
             this.transcript.endsTurn('waiting', {name: this.name});
-            this.transcript.whenSaid(() => {
-                if (!this.over && this.waiting !== null) this.report('waiting', {name: this.name});
-            });
+            this.report('waiting', {name: this.name});
         });
     }
 
@@ -155,12 +153,35 @@ class Run {
         this.over = true;
         this.screen.whenDrawn(() => {
             this.transcript.endsTurn(key, values);
-            this.transcript.whenSaid(() => this.report(key, values));
+            this.report(key, values);
         });
     }
 
     // The line being typed, as the screen shows it.
     shownLine() {
         return this.layout.shownOf(this.line).text;
+    }
+
+    // The session to keep: the transcript's text, with the line being typed.
+    session() {
+        return this.transcript.text(this.shownLine());
+    }
+
+    // The screen was laid out again at other columns, from the start of the
+    // cursor's line: the echo's start stands where that line now puts it.
+    relayout() {
+        this.lineStart = this.screen.advance(this.layout.lineFeed, this.lineStart.text);
+    }
+
+    // It can go no further (the terminal to type in could not be made):
+    // nothing more is read or written.
+    stop() {
+        this.over = true;
+    }
+
+    // Another run has the screen and the log.
+    abandon() {
+        this.over = true;
+        this.transcript.abandon();
     }
 }

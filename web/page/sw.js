@@ -5,8 +5,10 @@
 // cache halfway through an update) fails the install and leaves the release
 // that runs in place. It takes over once no page of the previous release is
 // open, and then deletes that release's cache: a page is never a mix of two.
-// The release's name, and each file's digest, as release.mjs fills them in.
+// The release's name, that of every release's cache, and each file's
+// digest, as release.mjs fills them in.
 const release = 'RELEASE';
+const prefix = 'PREFIX';
 const files = 'FILES';
 
 async function digest(response) {
@@ -33,7 +35,7 @@ async function cacheRelease() {
 
 async function deleteOtherReleases() {
     for (const name of await caches.keys()) {
-        if (name.startsWith('console-programs-') && name !== release) await caches.delete(name);
+        if (name.startsWith(prefix) && name !== release) await caches.delete(name);
     }
 }
 

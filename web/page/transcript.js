@@ -18,11 +18,7 @@
 // page's. And while Orca takes in a page just loaded, a second or so after
 // the page's load event, the flood of events from it makes Orca drop what
 // live regions said in the meantime: the first row waits until the page
-// has been loaded for a while (what came by then, one row). A classic
-// script, which a file: page can load.
-/* exported Transcript */
-/* global module -- Node's, where transcript.test.mjs loads this */
-'use strict';
+// has been loaded for a while (what came by then, one row).
 
 // How long after the page's load the log starts to speak: twice the
 // longest that Orca was seen to take, on a busy machine.
@@ -49,7 +45,7 @@ function pageIsTaken() {
     return navigation.loadEventEnd > 0 && performance.now() - navigation.loadEventEnd >= pageTaken;
 }
 
-class Transcript {
+export class Transcript {
     // layout: screenLayout's functions, for the widths of what is kept;
     // words: the page's (words.js), for what it says of the run, or null
     // where there is no log.
@@ -60,7 +56,6 @@ class Transcript {
         this.kept = ''; // all written and sent, in order
         this.turn = []; // what the log is yet to gain: {text}, written and sent, or {key, values}, said
         this.coming = []; // the rows' parts, waiting for the page to be taken
-        this.afterwards = []; // what waits for the log
         this.abandoned = false;
         this.taken = element === null || pageIsTaken();
         if (!this.taken)
@@ -106,29 +101,18 @@ class Transcript {
         this.flush();
     }
 
-    // callback, once the log holds all that it was given (at once, unless
-    // the first row waits for the page to be taken).
-    whenSaid(callback) {
-        if (this.coming.length > 0) this.afterwards.push(callback);
-        else callback();
-    }
-
     // Another run has the log: nothing more of this one enters it.
     abandon() {
         this.abandoned = true;
         this.coming = [];
-        this.afterwards = [];
     }
 
     // What came, as one row (two rows at once, Orca would hear only the
-    // later); then what waited for it.
+    // later).
     flush() {
         if (this.abandoned || !this.taken || this.coming.length === 0) return;
         this.element.append(this.newRow(this.coming));
         this.coming = [];
-        const afterwards = this.afterwards;
-        this.afterwards = [];
-        for (const callback of afterwards) callback();
     }
 
     // A row of the log: each line of what was written and sent (the last
@@ -167,5 +151,3 @@ class Transcript {
             .replace(/\n+$/, '');
     }
 }
-
-if (typeof module === 'object') module.exports = Transcript;

@@ -5,20 +5,14 @@
 // of it is here, and nowhere else: index.html marks where each goes
 // (data-word for an element's text, data-word-aria-label and
 // data-word-content for those attributes), the assembly fills in the English (an element with a lang of
-// its own, that language's), and this script puts in the reader's language
+// its own, that language's), and language.js puts in the reader's language
 // as the page starts and whenever the reader switches; beside each
 // program's name (data-speaks, the one place that states it), the language
-// that the program speaks. {name}-like
-// placeholders are filled in by say(). It runs first of the page's
-// scripts, before the page's <title> (index.html): the title is in the
-// reader's language from the first moment, and the rest once the page is
-// read, before it is first drawn. The programs' own dialogues are not
-// the page's words: each program speaks its own language. A classic
-// script, which a file: page can load.
-/* global module -- Node's, where the assembly and words.test.mjs load this */
-'use strict';
+// that the program speaks. {name}-like placeholders are filled in by
+// fillWords. The programs' own dialogues are not the page's words: each program
+// speaks its own language.
 
-const pageWords = {
+export const pageWords = {
     en: {
         languageName: 'English',
         title: 'Console programs',
@@ -91,8 +85,8 @@ const pageWords = {
             'egy webböngészőben.',
         footer:
             'Gépeljen úgy, mint egy konzolon: a Backspace és a Ctrl+U a sort szerkeszti, az Enter elküldi, a Ctrl+D ' +
-            'lezárja a bemenetet, a Ctrl+C megszakítja a programot. Az Esc, majd a Tab kilép a terminálból. Ha egy ' +
-            'programot újra kiválaszt, elölről indul.',
+            'lezárja a bemenetet, a Ctrl+C megszakítja a programot. A terminálból az Esc, majd a Tab ' +
+            'lenyomásával léphet ki. Ha újra kiválaszt egy programot, az elölről indul.',
         loading: 'A programok betöltése…',
         choose: 'Válasszon egy programot.',
         notLoaded:
@@ -116,18 +110,18 @@ const pageWords = {
 // The entries meant to read the same in every language, names alone (a
 // program's, a key's): none yet. words.test.mjs holds every other entry to
 // differ from its English, so that none is left untranslated.
-const sameInEveryLanguage = [];
+export const sameInEveryLanguage = [];
 
-const pageLanguages = Object.keys(pageWords);
+export const pageLanguages = Object.keys(pageWords);
 
 // The words of text filled in: each {key} by values[key].
-function fillWords(text, values = {}) {
+export function fillWords(text, values = {}) {
     return text.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? String(values[key]) : whole));
 }
 
 // stored: the reader's choice, or null; address: the address's lang
 // parameter, or null; preferred: the browser's languages, in order.
-function chooseLanguage(stored, address, preferred) {
+export function chooseLanguage(stored, address, preferred) {
     for (const choice of [stored, address]) if (pageLanguages.includes(choice)) return choice;
     for (const tag of preferred) {
         const language = tag.toLowerCase().split('-')[0];
@@ -136,89 +130,29 @@ function chooseLanguage(stored, address, preferred) {
     return 'en';
 }
 
-if (typeof module === 'object') {
-    module.exports = {pageWords, pageLanguages, sameInEveryLanguage, fillWords, chooseLanguage};
-} else {
-    // In the page: the language chosen, the page's words in it, and the
-    // switch. Storage may be refused (a sandbox, a private window): the
-    // choice then lasts as long as the page.
-    const storageKey = 'console-programs-language';
-    const stored = () => {
-        try {
-            return localStorage.getItem(storageKey);
-        } catch {
-            return null;
-        }
+// Where index.html marks the page's words: an element with any of these
+// attributes.
+export const markedElements = '[data-word], [data-word-aria-label], [data-word-content], [data-speaks]';
+
+// The words that go on an element that index.html marks, from its
+// attributes (name: value) in language, the page's: {text} for its own
+// text (data-word, in the element's own lang where it has one), its
+// attributes' values (data-word-aria-label, data-word-content), and the
+// text of its .speaks child (data-speaks: the language that a program
+// speaks). The page (language.js) and its assembly (assemble.mjs) fill
+// them in by this.
+export function wordsOf(attributes, language) {
+    const say = (inLanguage, key) => {
+        const text = pageWords[inLanguage]?.[key];
+        if (typeof text !== 'string') throw new Error(`index.html: no word "${key}" in ${inLanguage}`);
+        return text;
     };
-    const listeners = [];
-    const words = {
-        language: chooseLanguage(
-            stored(),
-            new URLSearchParams(location.search).get('lang'),
-            navigator.languages || [navigator.language],
-        ),
-        say: (key, values) => fillWords(pageWords[words.language][key], values),
-        // callback(language), after each switch.
-        onSwitch: (callback) => listeners.push(callback),
-        switchTo(language) {
-            try {
-                localStorage.setItem(storageKey, language);
-            } catch {
-                // remembered for this page only
-            }
-            if (language === words.language) return;
-            words.language = language;
-            show();
-            for (const callback of listeners) callback(language);
-        },
-    };
-    // Every marked text and attribute, but the texts that keep a language
-    // of their own (the switch's, and the text shown where no script runs);
-    // and beside each program's name, the language that it speaks.
-    // (What already reads so is left alone: the English page, as assembled,
-    // is not laid out again.)
-    // (An element may come before its children while the page is read.)
-    const put = (element, text) => {
-        if (element !== null && element.textContent !== text) element.textContent = text;
-    };
-    const putAttribute = (element, name, text) => {
-        if (element.getAttribute(name) !== text) element.setAttribute(name, text);
-    };
-    const show = () => {
-        putAttribute(document.documentElement, 'lang', words.language);
-        for (const element of document.querySelectorAll('[data-word]:not([lang])'))
-            put(element, words.say(element.dataset.word));
-        for (const element of document.querySelectorAll('[data-word-aria-label]'))
-            putAttribute(element, 'aria-label', words.say(element.dataset.wordAriaLabel));
-        for (const element of document.querySelectorAll('[data-word-content]'))
-            putAttribute(element, 'content', words.say(element.dataset.wordContent));
-        for (const link of document.querySelectorAll('[data-speaks]'))
-            put(link.querySelector('.speaks'), words.say(`speaks.${link.dataset.speaks}`));
-        for (const button of document.querySelectorAll('[data-language]'))
-            putAttribute(button, 'aria-pressed', String(button.dataset.language === words.language));
-    };
-    const start = () => {
-        for (const button of document.querySelectorAll('[data-language]'))
-            button.addEventListener('click', () => words.switchTo(button.dataset.language));
-        show();
-        // The title put in below, which the page's own now holds.
-        for (const title of document.querySelectorAll('title:not([data-word])')) title.remove();
-    };
-    // The title at once, where the page's, not yet read, holds the English
-    // (a title of its own, which comes first); the rest once the page is read.
-    if (words.language !== 'en') document.title = words.say('title');
-    putAttribute(document.documentElement, 'lang', words.language);
-    // Each word as soon as the parser puts its element in, before the page
-    // can be drawn with the English of the assembly (observers run before
-    // any frame), so that nothing moves when the words change; the switch
-    // once the page is read.
-    if (document.readyState === 'loading') {
-        const parsed = new MutationObserver(show);
-        parsed.observe(document, {childList: true, subtree: true});
-        document.addEventListener('DOMContentLoaded', () => {
-            parsed.disconnect();
-            start();
-        });
-    } else start();
-    self.pageWords = words;
+    const put = {attributes: {}};
+    if (attributes['data-word'] !== undefined) put.text = say(attributes.lang ?? language, attributes['data-word']);
+    if (attributes['data-word-aria-label'] !== undefined)
+        put.attributes['aria-label'] = say(language, attributes['data-word-aria-label']);
+    if (attributes['data-word-content'] !== undefined)
+        put.attributes.content = say(language, attributes['data-word-content']);
+    if (attributes['data-speaks'] !== undefined) put.speaks = say(language, `speaks.${attributes['data-speaks']}`);
+    return put;
 }
