@@ -26,21 +26,27 @@ try {
     await person.open(`${host.origin}/`);
     for (const length of lengths) {
         await person.choose('calculator', calculatorPrompt);
-        const ms = await person.tab.evaluate(`new Promise((done) => {
-            const line = '1'.repeat(${length - 1}) + 'x';
-            const rows = pageUnderTest.rows;
-            const start = performance.now();
-            const drawn = () => {
-                const text = Array.from(rows.children, (row) => row.textContent.trimEnd()).filter((row) => row !== '');
-                if (text.length > 0 && text[text.length - 1].endsWith('x')) done(performance.now() - start);
-                else if (performance.now() - start > 60_000) done(null);
-                else requestAnimationFrame(drawn);
-            };
-            const event = new Event('paste', {bubbles: true, cancelable: true});
-            Object.defineProperty(event, 'clipboardData', {value: {getData: () => line}});
-            pageUnderTest.input.dispatchEvent(event);
-            requestAnimationFrame(drawn);
-        })`);
+        const ms = await person.tab.evaluate(
+            (length) =>
+                new Promise((done) => {
+                    const line = `${'1'.repeat(length - 1)}x`;
+                    const rows = pageUnderTest.rows;
+                    const start = performance.now();
+                    const drawn = () => {
+                        const text = Array.from(rows.children, (row) => row.textContent.trimEnd()).filter(
+                            (row) => row !== '',
+                        );
+                        if (text.length > 0 && text[text.length - 1].endsWith('x')) done(performance.now() - start);
+                        else if (performance.now() - start > 60_000) done(null);
+                        else requestAnimationFrame(drawn);
+                    };
+                    const event = new Event('paste', {bubbles: true, cancelable: true});
+                    Object.defineProperty(event, 'clipboardData', {value: {getData: () => line}});
+                    pageUnderTest.input.dispatchEvent(event);
+                    requestAnimationFrame(drawn);
+                }),
+            length,
+        );
         if (ms === null) throw new Error(`${length} characters pasted: not on the screen within 60 s`);
         console.log(`${length.toLocaleString('en')} characters pasted: on the screen in ${Math.round(ms)} ms`);
     }

@@ -35,23 +35,26 @@ const lastLine = (prompt) => prompt.trimEnd().split('\n').pop();
 
 // Runs in the page before its own scripts: the long tasks, and when each
 // prompt asked for first shows.
-const watcher = `(() => {
+const watcher = (prompts) => {
     const seen = (self.benchSeen = {longTasks: []});
     new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) seen.longTasks.push([entry.startTime, entry.duration]);
     }).observe({type: 'longtask', buffered: true});
-    const prompts = ${JSON.stringify([lastLine(prime_check.prompt), lastLine(circle_calc.prompt)])};
     // The prompt on the screen, first or the terminal's; and in the
     // terminal's own rows, which echo what is typed.
-    const shows = (element, prompt) => element !== null && element.textContent.replace(/\\u00a0/g, ' ').includes(prompt);
+    const shows = (element, prompt) => element !== null && element.textContent.replace(/\u00a0/g, ' ').includes(prompt);
     new MutationObserver(() => {
         for (const prompt of prompts) {
-            if (!(prompt in seen) && shows(document.getElementById('terminal'), prompt)) seen[prompt] = performance.now();
-            if (!(\`terminal \${prompt}\` in seen) && shows(document.querySelector('.xterm-rows'), prompt))
-                seen[\`terminal \${prompt}\`] = performance.now();
+            if (!(prompt in seen) && shows(document.getElementById('terminal'), prompt))
+                seen[prompt] = performance.now();
+            if (!(`terminal ${prompt}` in seen) && shows(document.querySelector('.xterm-rows'), prompt))
+                seen[`terminal ${prompt}`] = performance.now();
         }
     }).observe(document, {childList: true, subtree: true, characterData: true});
-})()`;
+};
+const prompts = [lastLine(prime_check.prompt), lastLine(circle_calc.prompt)];
+// Runs in the page: whether it is ready.
+const ready = () => document.body.dataset.ready === 'true';
 
 const host = await serve(resolve(folder));
 const engine = new PuppeteerEngine('chromium');
@@ -62,24 +65,25 @@ async function freshTab() {
     const page = await context.newPage();
     await page.setViewport({...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
     await page.emulateCPUThrottling(slowdown);
-    await page.evaluateOnNewDocument(watcher);
+    await page.evaluateOnNewDocument(watcher, prompts);
     return {page, close: () => context.close()};
 }
 
-const until = (page, expression, what) =>
-    page.waitForFunction(expression, {timeout: 60_000, polling: 50}).catch(() => {
+// Waits until fn, run in the page with args, returns what is true.
+const until = (page, what, fn, ...args) =>
+    page.waitForFunction(fn, {timeout: 60_000, polling: 50}, ...args).catch(() => {
         throw new Error(`${what}: not within 60 s`);
     });
 
 // The ms from a click on a program's link to its prompt on the screen.
 async function clickToPrompt(page, program, name) {
-    const prompt = JSON.stringify(lastLine(program.prompt));
-    await page.evaluate(`(() => {
+    const prompt = lastLine(program.prompt);
+    await page.evaluate((name) => {
         self.benchClicked = performance.now();
-        document.querySelector('nav a[data-program="${name}"]').click();
-    })()`);
-    await until(page, `self.benchSeen[${prompt}] !== undefined`, `${name}'s prompt`);
-    return page.evaluate(`self.benchSeen[${prompt}] - self.benchClicked`);
+        document.querySelector(`nav a[data-program="${name}"]`).click();
+    }, name);
+    await until(page, `${name}'s prompt`, (prompt) => self.benchSeen[prompt] !== undefined, prompt);
+    return page.evaluate((prompt) => self.benchSeen[prompt] - self.benchClicked, prompt);
 }
 
 const figures = {named: [], fromStart: [], terminal: [], click: [], blocking: [], firstClick: []};
@@ -90,16 +94,23 @@ try {
         let tab = await freshTab();
         try {
             await tab.page.goto(`${host.origin}/#prime_check`);
-            const named = JSON.stringify(lastLine(prime_check.prompt));
-            const inTerminal = JSON.stringify(`terminal ${lastLine(prime_check.prompt)}`);
-            await until(tab.page, `self.benchSeen[${inTerminal}] !== undefined`, "prime_check's prompt");
+            const named = lastLine(prime_check.prompt);
+            const inTerminal = `terminal ${named}`;
+            const seen = (key) => self.benchSeen[key] !== undefined;
+            await until(tab.page, "prime_check's prompt", seen, inTerminal);
             const [prompt, terminal, load] = await tab.page.evaluate(
-                `[self.benchSeen[${named}], self.benchSeen[${inTerminal}], performance.getEntriesByType('navigation')[0].loadEventStart]`,
+                (named, inTerminal) => [
+                    self.benchSeen[named],
+                    self.benchSeen[inTerminal],
+                    performance.getEntriesByType('navigation')[0].loadEventStart,
+                ],
+                named,
+                inTerminal,
             );
             figures.named.push(prompt - load);
             figures.fromStart.push(prompt);
             figures.terminal.push(terminal - load);
-            await until(tab.page, 'document.body.dataset.ready === "true"', 'the page, ready');
+            await until(tab.page, 'the page, ready', ready);
             await new Promise((done) => setTimeout(done, 1000));
             figures.click.push(await clickToPrompt(tab.page, circle_calc, 'circle_calc'));
         } finally {
@@ -109,9 +120,9 @@ try {
         tab = await freshTab();
         try {
             await tab.page.goto(`${host.origin}/`);
-            await until(tab.page, 'document.body.dataset.ready === "true"', 'the page, ready');
+            await until(tab.page, 'the page, ready', ready);
             await new Promise((done) => setTimeout(done, 1000));
-            const tasks = await tab.page.evaluate('self.benchSeen.longTasks');
+            const tasks = await tab.page.evaluate(() => self.benchSeen.longTasks);
             figures.blocking.push(tasks.reduce((sum, [, duration]) => sum + Math.max(0, duration - 50), 0));
             figures.firstClick.push(await clickToPrompt(tab.page, prime_check, 'prime_check'));
             if (process.env.BENCH_TASKS)

@@ -1,9 +1,8 @@
 // A check: a named test of node:test with a time limit, declared in the
-// checks file that holds it (declaring, below). A check that asks for what
-// its engine cannot do is skipped, counted as not run, and listed by name
-// at the end, with the reason: where it declares that it needs an ability
-// that the engine lacks (driver.mjs's cannot), or where it throws
-// Unsupported. A check fails where its engine's tabs report an error, or a
+// checks file that holds it (declaring, below). A check that needs what its
+// engine or its way of opening the page cannot do is skipped, counted as
+// not run, and listed by name at the end, with the reason: where it
+// declares that it needs an ability that they lack (driver.mjs's cannot). A check fails where its engine's tabs report an error, or a
 // fetch from elsewhere, while it runs (but what it provokes on purpose,
 // person.mjs's provoking). A check that runs out of time marks its
 // engine's driver as hung, and the engine's checks after it fail at once,
@@ -11,7 +10,7 @@
 // became of it, for the totals at the end of the run: one that never
 // started (its page did not open, say) failed.
 import {it} from 'node:test';
-import {abilities, Unsupported} from './driver.mjs';
+import {abilities} from './driver.mjs';
 
 export const notRun = [];
 
@@ -37,14 +36,36 @@ export function answerFor(engine) {
     if (left.length > 0) throw new Error(`the page reported:\n${left.join('\n')}`);
 }
 
-// where: the engine and page, for the names; engine: the engine's state,
-// whose hung says where its driver stopped answering.
-export function check(where, engine, what, body, {timeout = 90_000} = {}) {
+// Why a check that needs these abilities (driver.mjs's) cannot run in the
+// engine, or in the way of opening the page: what the first that either
+// lacks says in its cannot; undefined where it can run.
+export function whyNot(needs, engine, way = {}) {
+    for (const need of needs) {
+        const reason = engine.cannot[need] ?? way.cannot?.[need];
+        if (reason !== undefined) return reason;
+    }
+    return undefined;
+}
+
+// Puts a planned check ({what, timeout, needs, body}, declaring's) in
+// node:test, under the name where: what. where: the engine and way, for the
+// names; engine: the engine's state, whose hung says where its driver
+// stopped answering; way and state: the way of opening the page and its
+// state, whose beforeEach and afterEach, where it has them, run around the
+// body, within its time limit.
+export function enlist(where, engine, {what, timeout = 90_000, needs = [], body}, way = {}, state = {}) {
     const name = `${where}: ${what}`;
     outcomes.set(name, 'never started');
     it(what, {timeout: timeout + 10_000}, async (t) => {
         outcomes.set(name, 'failed');
         if (engine.hung) throw new Error(`${engine.name}'s driver stopped answering in "${engine.hung}"`);
+        const reason = whyNot(needs, engine, way);
+        if (reason !== undefined) {
+            outcomes.set(name, 'not run');
+            notRun.push(`${name} (${reason})`);
+            t.skip(reason);
+            return;
+        }
         let timer;
         const limit = new Promise((_, fail) => {
             timer = setTimeout(() => {
@@ -53,9 +74,17 @@ export function check(where, engine, what, body, {timeout = 90_000} = {}) {
             }, timeout);
         });
         const start = engine.problems?.length ?? 0;
+        const run = async () => {
+            await way.beforeEach?.(state);
+            try {
+                await body();
+            } finally {
+                await way.afterEach?.(state);
+            }
+        };
         let failure = null;
         try {
-            await Promise.race([body(), limit]);
+            await Promise.race([run(), limit]);
         } catch (error) {
             failure = error;
         } finally {
@@ -67,19 +96,13 @@ export function check(where, engine, what, body, {timeout = 90_000} = {}) {
             const also = failure === null ? '' : `\nand the check found: ${failure.message}`;
             throw new Error(`the page reported, during "${what}":\n${problems.join('\n')}${also}`);
         }
-        if (failure instanceof Unsupported) {
-            outcomes.set(name, 'not run');
-            notRun.push(`${name} (${failure.message})`);
-            t.skip(failure.message);
-            return;
-        }
         if (failure !== null) throw failure;
         outcomes.set(name, 'passed');
     });
 }
 
 // The ways of opening the page that a check runs on where it names none.
-export const pageWays = ['served', 'disk', 'single-file', 'phone'];
+export const everyWay = ['served', 'disk', 'single-file', 'phone'];
 
 const declarationKeys = ['on', 'engines', 'needs', 'timeout'];
 
@@ -115,34 +138,27 @@ function checkNames(file, what, declaration, body, known) {
 // What a checks file's declare(check, state) is given as check, for one
 // way of opening the page (way.name) in one engine: check(what,
 // declaration, body), where the declaration is
-//   on: the ways of opening that it runs on (pageWays where not given);
+//   on: the ways of opening that it runs on (everyWay where not given);
 //   engines: the engines that it is about, where not all;
-//   needs: the abilities of a driver (driver.mjs) that it needs: where the
-//     engine lacks one, the check is counted as not run, with the reason;
+//   needs: the abilities (driver.mjs) that it needs: where the engine or
+//     the way lacks one, the check is counted as not run, with the reason
+//     (whyNot); the one way to say that a check cannot run here;
 //   timeout: its time limit in ms, where not the way's.
 // Every name is checked (checkNames), whether or not the check runs here;
 // one that runs here, for this way and engine, is put in planned, as
-// {what, timeout, body}. file: the checks file's {name, declared}, whose
+// {what, timeout, needs, body}. file: the checks file's {name, declared}, whose
 // declared counts its checks.
 export function declaring(file, engine, way, known, planned) {
     return (what, declaration = {}, body) => {
         checkNames(file.name, what, declaration, body, known);
         file.declared++;
-        const {on = pageWays, engines, needs = [], timeout = way.timeout} = declaration;
+        const {on = everyWay, engines, needs = [], timeout = way.timeout} = declaration;
         if (!on.includes(way.name) || (engines !== undefined && !engines.includes(engine.name))) return;
         if (planned.some((other) => other.what === what))
             throw new Misnamed(
                 `checks/${file.name}: "${what}": a second check of that name in ${engine.name}, ${way.name}`,
             );
-        planned.push({
-            what,
-            timeout,
-            async body() {
-                const lacking = needs.find((need) => engine.cannot[need] !== undefined);
-                if (lacking !== undefined) throw new Unsupported(engine.cannot[lacking]);
-                await body();
-            },
-        });
+        planned.push({what, timeout, needs, body});
     };
 }
 

@@ -1,5 +1,5 @@
 // The page test's names, checked before any browser runs: what a check
-// declares (check.mjs's declaring), and ENGINES and PAGES (run.mjs, listing
+// declares (check.mjs's declaring), and ENGINES and WAYS (run.mjs, listing
 // its plan without launching anything).
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -8,8 +8,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, describe, it} from 'node:test';
 import {fileURLToPath} from 'node:url';
-import {Misnamed, declaring} from './check.mjs';
-import {Unsupported} from './driver.mjs';
+import {Misnamed, declaring, whyNot} from './check.mjs';
 
 const known = {ways: ['served', 'disk', 'single-file', 'phone', 'served, offline'], engines: ['chromium', 'firefox']};
 const engine = {name: 'firefox', cannot: {clipboard: 'its driver reads no clipboard'}};
@@ -74,34 +73,29 @@ describe("a check's declaration", () => {
         );
     });
 
-    it('is not run, with the reason, where the engine lacks what it needs', async () => {
-        let ran = false;
-        const {planned} = declared((check) =>
-            check('copies', {needs: ['clipboard']}, async () => {
-                ran = true;
-            }),
-        );
-        await assert.rejects(
-            planned[0].body(),
-            (error) => error instanceof Unsupported && error.message === engine.cannot.clipboard,
-        );
-        assert.equal(ran, false);
+    it('is not run, with the reason, where the engine or the way lacks what it needs', () => {
+        const {planned} = declared((check) => check('copies', {needs: ['touch', 'clipboard']}, body));
+        assert.deepEqual(planned[0].needs, ['touch', 'clipboard']);
+        assert.equal(whyNot(planned[0].needs, engine, way), engine.cannot.clipboard);
+        const fileWay = {...way, cannot: {touch: 'no finger on a file'}};
+        assert.equal(whyNot(planned[0].needs, engine, fileWay), 'no finger on a file');
+        assert.equal(whyNot(['touch'], engine, way), undefined);
     });
 });
 
-describe("the run's ENGINES and PAGES", () => {
+describe("the run's ENGINES and WAYS", () => {
     const folder = mkdtempSync(join(tmpdir(), 'page-'));
     writeFileSync(join(folder, 'index.html'), '<!doctype html>\n');
     after(() => rmSync(folder, {recursive: true, force: true}));
     const list = (environment) =>
         spawnSync(process.execPath, [fileURLToPath(new URL('./run.mjs', import.meta.url)), '--list', folder], {
-            env: {...process.env, ENGINES: '', PAGES: '', ...environment},
+            env: {...process.env, ENGINES: '', WAYS: '', ...environment},
             encoding: 'utf8',
         });
 
     for (const [variable, name] of [
         ['ENGINES', 'chrome'],
-        ['PAGES', 'dsk'],
+        ['WAYS', 'dsk'],
         ['ENGINES', 'chromium,'],
     ]) {
         it(`${variable}=${name} stops the run, naming it`, () => {
@@ -113,7 +107,7 @@ describe("the run's ENGINES and PAGES", () => {
     }
 
     it('that exist pick the checks listed', () => {
-        const run = list({ENGINES: 'webkit', PAGES: 'disk'});
+        const run = list({ENGINES: 'webkit', WAYS: 'disk'});
         assert.equal(run.status, 0, run.stderr);
         const names = run.stdout.trim().split('\n');
         assert.ok(names.some((name) => name.startsWith('webkit, disk: ')));

@@ -2,16 +2,13 @@
 // launches the browser, opens tabs (in a reader's setting, too) and ends
 // it; and a tab, through which person.mjs and the checks act and look. Each
 // driver (puppeteer.mjs, webkit.mjs) extends both classes. What a driver
-// cannot do, its engine names in cannot, ability: the reason. A check that
-// uses an ability says so in its declaration (needs, in check.mjs), and the
-// runner counts it as not run where the engine lacks it, with the reason;
-// a tab's method of an ability that the engine lacks, reached anyway, fails
-// the check that forgot to declare it.
-
-// What a check throws where the engine cannot do what it asks for a reason
-// that no ability names (a window that is never that narrow, say): the
-// check is counted as not run, with the reason.
-export class Unsupported extends Error {}
+// cannot do, its engine names in cannot, ability: the reason (and what a
+// way of opening the page cannot, the way's cannot, in run.mjs). A check
+// that uses an ability says so in its declaration (needs, in check.mjs),
+// and the runner counts it as not run where the engine or the way lacks
+// it, with the reason: the one way for a check to say that it cannot run
+// here. A tab's method of an ability that the engine lacks, reached
+// anyway, fails the check that forgot to declare it.
 
 // The reader's settings that a tab may be opened in (Engine.openIn), as
 // media features that a driver sets on a tab, or the browser's default text
@@ -36,8 +33,21 @@ export const abilities = new Set([
     'clipboard',
     'accessibilityTree',
     'installability',
+    // A window as narrow as a phone's, from 320 CSS px (Engine.resize).
+    'narrowWindow',
     ...Object.keys(settings),
 ]);
+
+// The source that runs fn in the page, given args: each a value that JSON
+// can give, or a function, given as its own source (a helper that fn
+// calls, say, as person.mjs's shown).
+export function inPage(fn, args) {
+    if (typeof fn !== 'function') throw new Error(`what runs in the page is a function, not ${typeof fn}`);
+    const given = args.map((arg) =>
+        typeof arg === 'function' ? arg.toString() : arg === undefined ? 'undefined' : JSON.stringify(arg),
+    );
+    return `(${fn.toString()})(${given.join(', ')})`;
+}
 
 const owed = (object, method) => {
     throw new Error(`${object.constructor.name} has no ${method} of its own`);
@@ -108,8 +118,9 @@ export class Engine {
     }
 }
 
-// Where an expression names an element, it is evaluated in the page.
-// problems: the engine's (above), where a driver puts what the tab reports.
+// What runs in the page is a function, given its arguments (inPage): an
+// element is named by one that returns it. problems: the engine's (above),
+// where a driver puts what the tab reports.
 export class Tab {
     constructor(engine) {
         this.engine = engine;
@@ -133,10 +144,22 @@ export class Tab {
         owed(this, 'goto');
     }
 
-    // The value of a JavaScript expression in the page (awaited where it
-    // is a promise).
-    async evaluate() {
-        owed(this, 'evaluate');
+    // What fn returns, run in the page with args (inPage), awaited where it
+    // is a promise.
+    evaluate(fn, ...args) {
+        return this.run(inPage(fn, args));
+    }
+
+    // The value of a JavaScript expression in the page, awaited where it is
+    // a promise: evaluate's, whose source is made by inPage.
+    async run() {
+        owed(this, 'run');
+    }
+
+    // Runs a library's own script in the page, as it is shipped (axe-core's),
+    // which puts its names in the page's global scope.
+    async runLibrary(source) {
+        await this.run(`(() => {\n${source}\n})()`);
     }
 
     // Presses a key by name (Enter, Backspace, Tab, Escape) or a letter,
@@ -157,6 +180,7 @@ export class Tab {
         owed(this, 'accessible');
     }
 
+    // Clicks the element that fn, run with args, returns.
     async click() {
         owed(this, 'click');
     }
@@ -172,7 +196,7 @@ export class Tab {
 
     // What a driver may lack (abilities, above).
 
-    // Taps an element, as a finger does.
+    // Taps the element that fn, run with args, returns, as a finger does.
     async tap() {
         this.lacking('touch', 'tap');
     }

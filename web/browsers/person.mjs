@@ -3,17 +3,15 @@
 // its test, self.pageUnderTest: the terminal's columns, input, surface and
 // rows as drawn, whether a row continues the one above, and what the run
 // sent to its program.
-import {createRequire} from 'node:module';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {calculator} from './programs.mjs';
-
-const {pageWords, fillWords} = createRequire(import.meta.url)('../page/words.js');
+import {fillWords, pageWords} from '../page/words.js';
 
 // Runs in the page: what the terminal shows, row by row, each row that the
 // terminal wrapped joined to the one before, without the blanks at the end
 // of each line and the empty lines below the last one written; nothing
 // before the terminal is made.
-function shown() {
+export function shown() {
     const page = globalThis.pageUnderTest;
     if (page.rows === null) return '';
     const lines = [];
@@ -26,40 +24,38 @@ function shown() {
     while (trimmed.length > 0 && trimmed[trimmed.length - 1] === '') trimmed.pop();
     return trimmed.join('\n');
 }
-export const shownSource = `(${shown.toString()})()`;
 
 // Runs in the page: whether a person sees nothing of an element, clipped
 // away (for screen readers alone) by itself or an ancestor.
-function clippedAway(element) {
-    /* global getComputedStyle -- the page's, where this runs */
+export function clippedAway(element) {
     for (let e = element; e !== null; e = e.parentElement) if (getComputedStyle(e).clipPath !== 'none') return true;
     return false;
 }
-// The source that runs a function in the page, with clippedAway to hand.
-export const seeing = (run) => `((clippedAway) => (${run.toString()})())(${clippedAway.toString()})`;
 
 export class Person {
     // soft: types printable text as a soft keyboard gives it; size: the
-    // tab's, which a fresh tab gives back (inFreshTab). firstPrompt: each
-    // program's time to its first prompt, the first time it was chosen.
-    constructor(tab, {soft = false, size} = {}) {
+    // tab's. firstPrompt: each program's time to its first prompt, the
+    // first time it was chosen, kept where it is given for more than one.
+    constructor(tab, {soft = false, size, firstPrompt = {}} = {}) {
         this.tab = tab;
         this.soft = soft;
         this.size = size;
-        this.firstPrompt = {};
+        this.firstPrompt = firstPrompt;
     }
 
     screen() {
-        return this.tab.evaluate(shownSource);
+        return this.tab.evaluate(shown);
     }
 
     columns() {
-        return this.tab.evaluate('pageUnderTest.columns()');
+        return this.tab.evaluate(() => pageUnderTest.columns());
     }
 
-    async waitFor(expression, what, timeout = 20000) {
+    // Waits until fn, run in the page with args, returns what is true.
+    // timeout: how long, in ms.
+    async waitFor(fn, what, {args = [], timeout = 20000} = {}) {
         const end = Date.now() + timeout;
-        while (!(await this.tab.evaluate(expression))) {
+        while (!(await this.tab.evaluate(fn, ...args))) {
             if (Date.now() > end) {
                 // What the page shows, where it can be read (no page, or
                 // one whose script failed, has no terminal).
@@ -75,13 +71,15 @@ export class Person {
 
     // Waits until the screen holds what = 'is', 'ends with' or 'has' text.
     async waitForScreen(what, text) {
-        const t = JSON.stringify(text);
-        const test = what === 'is' ? `s === ${t}` : what === 'ends with' ? `s.endsWith(${t})` : `s.includes(${t})`;
-        await this.waitFor(`(() => { const s = ${shownSource}; return ${test}; })()`, `a screen that ${what} ${t}`);
+        const holds = (shown, what, text) => {
+            const s = shown();
+            return what === 'is' ? s === text : what === 'ends with' ? s.endsWith(text) : s.includes(text);
+        };
+        await this.waitFor(holds, `a screen that ${what} ${JSON.stringify(text)}`, {args: [shown, what, text]});
     }
 
     status() {
-        return this.tab.evaluate('document.getElementById("status").textContent');
+        return this.tab.evaluate(() => document.getElementById('status').textContent);
     }
 
     // Waits until the status line says what the page's words (words.js)
@@ -90,9 +88,9 @@ export class Person {
     async waitForStatus(key, values = {}, language = 'en', timeout = undefined) {
         const text = fillWords(pageWords[language][key], values);
         await this.waitFor(
-            `document.getElementById("status").textContent === ${JSON.stringify(text)}`,
+            (text) => document.getElementById('status').textContent === text,
             `the status ${JSON.stringify(text)}`,
-            timeout,
+            {args: [text], timeout},
         );
     }
 
@@ -104,31 +102,40 @@ export class Person {
     async open(url) {
         this.url = url;
         await this.tab.goto(url);
-        await this.waitFor('document.body.dataset.ready === "true"', 'the page, loaded');
-        await this.tab.evaluate('(() => { window.loadedAt = performance.now(); })()');
+        await this.waitFor(() => document.body.dataset.ready === 'true', 'the page, loaded');
+        await this.tab.evaluate(() => {
+            window.loadedAt = performance.now();
+        });
     }
 
     // What the program chosen last was sent, each text in order.
     sent() {
-        return this.tab.evaluate('pageUnderTest.sent()');
+        return this.tab.evaluate(() => pageUnderTest.sent());
     }
 
     // Chooses a program as a person does, and returns the milliseconds from
     // the click to its first prompt on the screen, as the page measures them.
     async choose(name, prompt) {
-        const ms = await this.tab.evaluate(`new Promise((resolve) => {
-            const start = performance.now();
-            const observer = new MutationObserver(() => {
-                if ((${shownSource}).includes(${JSON.stringify(prompt.trimEnd())})) {
-                    observer.disconnect();
-                    resolve(performance.now() - start);
-                }
-            });
-            // The terminal's room: the terminal is made in it when a program
-            // is first chosen.
-            observer.observe(document.getElementById('terminal'), {childList: true, subtree: true, characterData: true});
-            document.querySelector('nav a[data-program="${name}"]').click();
-        })`);
+        const ms = await this.tab.evaluate(
+            (shown, name, prompt) =>
+                new Promise((resolve) => {
+                    const start = performance.now();
+                    const observer = new MutationObserver(() => {
+                        if (shown().includes(prompt)) {
+                            observer.disconnect();
+                            resolve(performance.now() - start);
+                        }
+                    });
+                    // The terminal's room: the terminal is made in it when a
+                    // program is first chosen.
+                    const room = document.getElementById('terminal');
+                    observer.observe(room, {childList: true, subtree: true, characterData: true});
+                    document.querySelector(`nav a[data-program="${name}"]`).click();
+                }),
+            shown,
+            name,
+            prompt.trimEnd(),
+        );
         await this.waitForScreen('has', prompt.trimEnd());
         this.firstPrompt[name] ??= Math.round(ms);
         return Math.round(ms);
@@ -160,7 +167,7 @@ export class Person {
     // the browser's own, as it is in each of the test's engines.
     async inScheme(engine, scheme, body) {
         if (scheme === 'dark') return this.inSetting(engine, 'darkScheme', body);
-        if (!(await this.tab.evaluate(`matchMedia('(prefers-color-scheme: ${scheme})').matches`)))
+        if (!(await this.tab.evaluate((scheme) => matchMedia(`(prefers-color-scheme: ${scheme})`).matches, scheme)))
             throw new Error(`the browser's own colour scheme is not ${scheme}`);
         return body(this);
     }
@@ -169,35 +176,30 @@ export class Person {
     // report as an error (a script refused, say): no fault of the page's,
     // and left out of the problems that the check answers for (check.mjs).
     async provoking(body) {
-        const reported = this.tab.problems.length;
+        const {problems} = this.tab;
+        const reported = problems.length;
         try {
             return await body();
         } finally {
-            this.tab.problems.splice(reported);
+            problems.splice(reported);
         }
     }
 
     // Does what body does with a fresh tab of that size: a tab of its own
-    // where the engine holds more than one; else the one window, which then
-    // holds this person's page again, at its size.
+    // where the engine holds more than one; else the one window, which this
+    // person's page then leaves for good (the check's tab, which its end
+    // closes).
     async inFreshTab(engine, size, body) {
-        const {touch} = this.tab;
-        if (engine.windows > 1) {
-            const tab = await engine.open(size, touch);
-            try {
-                return await body(tab);
-            } finally {
-                await tab.close();
-            }
+        const touch = this.tab?.touch ?? false;
+        if (engine.windows === 1 && this.tab !== null) {
+            await this.tab.close();
+            this.tab = null;
         }
-        await this.tab.close();
         const tab = await engine.open(size, touch);
         try {
             return await body(tab);
         } finally {
             await tab.close();
-            this.tab = await engine.open(this.size, touch);
-            await this.open(this.url);
         }
     }
 
@@ -215,12 +217,11 @@ export class Person {
 
     // As the browser hands a paste to the terminal.
     async paste(text) {
-        await this.tab.evaluate(`(() => {
+        await this.tab.evaluate((text) => {
             const event = new Event('paste', {bubbles: true, cancelable: true});
-            const text = ${JSON.stringify(text)};
             Object.defineProperty(event, 'clipboardData', {value: {getData: () => text}});
             pageUnderTest.input.dispatchEvent(event);
-        })()`);
+        }, text);
     }
 
     // What the page fetched that is not its own, or began to fetch after it
@@ -230,12 +231,16 @@ export class Person {
     // on a busy machine).
     strayFetches() {
         const base = this.url.slice(0, this.url.lastIndexOf('/') + 1);
-        return this.tab.evaluate(`(() => {
+        return this.tab.evaluate((base) => {
             const all = performance.getEntriesByType('resource');
             const icon = document.querySelector('link[rel="icon"]').href;
-            return all.filter((entry) => (entry.startTime >= window.loadedAt && entry.name !== icon) ||
-                !(entry.name.startsWith(${JSON.stringify(base)}) || entry.name.startsWith('data:')))
+            return all
+                .filter(
+                    (entry) =>
+                        (entry.startTime >= window.loadedAt && entry.name !== icon) ||
+                        !(entry.name.startsWith(base) || entry.name.startsWith('data:')),
+                )
                 .map((entry) => entry.name);
-        })()`);
+        }, base);
     }
 }

@@ -1,7 +1,6 @@
 // What the checks look for in the page, shared by more than one checks
-// file: each a function that runs in the page (seeing, in person.mjs, gives
-// it clippedAway), and its source, for a tab's evaluate.
-import {seeing} from './person.mjs';
+// file: each a function that a tab runs in the page, given person.mjs's
+// clippedAway: tab.evaluate(lowContrast, clippedAway).
 
 // Runs in the page: each text whose contrast against what is drawn behind
 // it is below 7:1, by WCAG's formula; and the terminal's background. Behind
@@ -10,8 +9,7 @@ import {seeing} from './person.mjs';
 // of theirs); behind one scrolled out of sight (in the manual's own scroll),
 // the first up its ancestors. What is clipped away, for screen readers
 // alone, is not seen.
-function lowContrast() {
-    /* global document, getComputedStyle, innerWidth, innerHeight, pageUnderTest, clippedAway -- the page's, where this runs */
+export function lowContrast(clippedAway) {
     const rgba = (css) => {
         const [r, g, b, a = 1] = css.match(/[\d.]+/g).map(Number);
         return {r, g, b, a};
@@ -58,14 +56,13 @@ function lowContrast() {
         ).backgroundColor,
     };
 }
-export const lowContrastSource = seeing(lowContrast);
 
 // Runs in the page: what keeps it from reflowing into its width, as a
 // person sees it: the page scrolling sideways, anything drawn past its
 // right edge (but what is clipped away, for screen readers alone), the
 // terminal's text under 14 px, its columns other than as many as fit (at
 // most 80), or a row of it longer than its columns.
-function reflow() {
+export function reflow(clippedAway) {
     const problems = [];
     const cols = pageUnderTest.columns();
     const cell = pageUnderTest.surface.getBoundingClientRect().width / cols;
@@ -88,4 +85,3 @@ function reflow() {
         problems.push('a row is longer than the terminal');
     return problems;
 }
-export const reflowSource = seeing(reflow);

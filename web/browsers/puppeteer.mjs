@@ -2,7 +2,7 @@
 // BiDi): the engine and tab of driver.mjs. Firefox's driver lacks what
 // firefoxCannot names.
 import puppeteer from 'puppeteer-core';
-import {Engine, Tab, Unsupported} from './driver.mjs';
+import {Engine, Tab, inPage} from './driver.mjs';
 
 const firefoxCannot = {
     compose: 'its driver has no input method to compose with',
@@ -43,8 +43,8 @@ class PuppeteerTab extends Tab {
         await this.page.goto(url);
     }
 
-    evaluate(expression) {
-        return this.page.evaluate(expression);
+    run(source) {
+        return this.page.evaluate(source);
     }
 
     async key(name, ctrl = false) {
@@ -100,12 +100,12 @@ class PuppeteerTab extends Tab {
     // allows it; a file: page may write it, but Chromium never lets it read.
     async clipboard() {
         this.needs('clipboard');
-        const {protocol, origin} = await this.page.evaluate('({protocol: location.protocol, origin: location.origin})');
-        if (protocol === 'file:') throw new Unsupported('Chromium gives a file: page no leave to read the clipboard');
+        const {protocol, origin} = await this.evaluate(() => ({protocol: location.protocol, origin: location.origin}));
+        if (protocol === 'file:') throw new Error('Chromium gives a file: page no leave to read the clipboard');
         await this.page
             .browserContext()
             .overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-        return this.page.evaluate('navigator.clipboard.readText()');
+        return this.evaluate(() => navigator.clipboard.readText());
     }
 
     // Whether the element that selector names is the one element that the
@@ -114,7 +114,6 @@ class PuppeteerTab extends Tab {
     async accessible(selector, role, name) {
         const found = await this.page.$$(`aria/${name}[role="${role}"]`);
         const same = await this.page.evaluate(
-            // eslint-disable-next-line no-undef -- the page's, where this runs
             (wanted, ...elements) => elements.map((element) => element === document.querySelector(wanted)),
             selector,
             ...found,
@@ -167,18 +166,18 @@ class PuppeteerTab extends Tab {
         }
     }
 
-    async element(expression) {
-        return this.page.evaluateHandle(expression);
+    async element(fn, args) {
+        return this.page.evaluateHandle(inPage(fn, args));
     }
 
-    async tap(expression) {
+    async tap(fn, ...args) {
         this.needs('touch');
-        const box = await (await this.element(expression)).boundingBox();
+        const box = await (await this.element(fn, args)).boundingBox();
         await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     }
 
-    async click(expression) {
-        await (await this.element(expression)).click();
+    async click(fn, ...args) {
+        await (await this.element(fn, args)).click();
     }
 
     async screenshot(path) {

@@ -2,13 +2,13 @@
 // checked against what each should see:
 //   xvfb-run -a node browsers/run.mjs SCREENSHOT_FOLDER PAGE...
 //   node browsers/run.mjs --list PAGE...
-// where each PAGE is the page's folder, or the single file (a .html file).
-// ENGINES picks some of chromium, firefox and webkit, and PAGES some of
-// served, disk, single-file and phone (all, by default); node's
-// --test-name-pattern picks checks by name; --list prints the name of
-// every check that the run would run, and runs none. Chromium (CHROMIUM, or
-// /usr/bin/chromium) and Firefox (FIREFOX, or /usr/bin/firefox-esr) are
-// driven by puppeteer.mjs, WebKit by webkit.mjs.
+// where each PAGE is the page under test: its folder, or its single file (a
+// .html file). ENGINES picks some of chromium, firefox and webkit, and WAYS
+// some of the ways of opening the page, served, disk, single-file and phone
+// (all, by default); node's --test-name-pattern picks checks by name;
+// --list prints the name of every check that the run would run, and runs
+// none. Chromium (CHROMIUM, or /usr/bin/chromium) and Firefox (FIREFOX, or
+// /usr/bin/firefox-esr) are driven by puppeteer.mjs, WebKit by webkit.mjs.
 //
 // In each engine, each way of opening the page: the folder served on
 // 127.0.0.1 ('served'), its index.html opened from the disk ('disk'), the
@@ -18,20 +18,26 @@
 // declares its checks (declaring, in check.mjs), each with the ways and
 // engines that it runs on and what it needs of a driver. The plan, every
 // check in every engine and way, is made before anything runs, and every
-// name given in it, or in ENGINES and PAGES, is checked: one that does not
+// name given in it, or in ENGINES and WAYS, is checked: one that does not
 // exist stops the run at once, saying what and where. Every step runs in a
 // named check with a time limit (check.mjs): a failure fails that check, or
-// its way's checks where the page does not open, and the run goes on. The
-// summary always prints: the figures, every check that a driver cannot do,
-// by name, and last the totals of each engine and the name of every check
-// that failed.
+// its way's checks where the way does not open, and the run goes on. The
+// summary always prints: the figures, every check that could not run here,
+// by name, with the reason, and last the totals of each engine and the name
+// of every check that failed.
+//
+// A checks file's declare(check, state) is given, for one way in one
+// engine, check(what, declaration, body) and the way's state: {engine,
+// way, person, firstPrompt, figures, screenshots, pageFolder}, whose
+// person (person.mjs) has the page open in a fresh tab of its own when a
+// check of one of the ways here begins.
 import assert from 'node:assert/strict';
 import {mkdirSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
-import {Misnamed, answerFor, check, declaring, notRun, pageWays, totals} from './check.mjs';
+import {Misnamed, answerFor, declaring, enlist, notRun, everyWay, totals} from './check.mjs';
 import {Person} from './person.mjs';
 import {PuppeteerEngine} from './puppeteer.mjs';
 import {serve} from './server.mjs';
@@ -66,7 +72,7 @@ if (given.length === 0 || given.length > 2 || (given.length === 2 && !(pageFolde
 }
 
 // The engines, each made by its driver; and every name that ENGINES and
-// PAGES give, one of them, else the run fails at once, naming it.
+// WAYS give, one of them, else the run fails at once, naming it.
 const makers = {
     chromium: () => new PuppeteerEngine('chromium'),
     firefox: () => new PuppeteerEngine('firefox'),
@@ -82,8 +88,8 @@ const picked = (variable, kind, all) => {
     return names;
 };
 const engines = named(() => picked('ENGINES', 'engine', Object.keys(makers)));
-const pagesPicked = named(() => picked('PAGES', 'way of opening the page', pageWays));
-const chosen = (page) => pagesPicked.includes(page);
+const waysPicked = named(() => picked('WAYS', 'way of opening the page', everyWay));
+const chosen = (way) => waysPicked.includes(way);
 const figures = [];
 
 let served = null;
@@ -106,7 +112,7 @@ const checksFiles = await Promise.all(
         .map(async (name) => ({name, declared: 0, module: await import(new URL(name, checksFolder))})),
 );
 named(() => {
-    const wayNames = [...pageWays];
+    const wayNames = [...everyWay];
     for (const file of checksFiles) {
         if (typeof file.module.declare !== 'function')
             throw new Misnamed(`checks/${file.name} declares no check: no declare()`);
@@ -121,33 +127,64 @@ named(() => {
 });
 
 const known = {
-    ways: [...pageWays, ...checksFiles.flatMap((file) => (file.module.ways ?? []).map((way) => way.name))],
+    ways: [...everyWay, ...checksFiles.flatMap((file) => (file.module.ways ?? []).map((way) => way.name))],
     engines: Object.keys(makers),
 };
 
-// The ways of opening the page: the page's, each with its person, there
-// once it is open; without the folder, the single file is also the phone's
-// page. Then those that checks files declare, each on the served folder.
-const pages = [
+// Runs in the page: whether it holds what a check before stored (the
+// language chosen, say); and what forgets it.
+const stored = () => {
+    try {
+        return localStorage.length + sessionStorage.length > 0;
+    } catch {
+        return false;
+    }
+};
+const forget = () => {
+    localStorage.clear();
+    sessionStorage.clear();
+};
+// What a page opened from a file cannot do, whatever the engine.
+const fromFile = {
+    clipboard: 'a page opened from a file is given no leave to read the clipboard',
+};
+// The ways of opening the page: without the folder, the single file is
+// also the phone's page. Each check of one of these begins with a fresh tab,
+// the page open in it, and nothing left stored by a check before it; and
+// ends with its tab closed, whatever it left the page in: a check that
+// fails half-way fails alone. Then the ways that checks files declare, each
+// on the served folder, with what they keep between their checks.
+const ownWays = [
     pageFolder && {name: 'served', url: () => `${served.origin}/`},
-    pageFolder && {name: 'disk', url: () => pathToFileURL(join(pageFolder, 'index.html')).href},
-    singleFile && {name: 'single-file', url: () => pathToFileURL(singleFile).href},
-    {name: 'phone', url: () => (pageFolder ? `${served.origin}/` : pathToFileURL(singleFile).href), phone: true},
-].filter((page) => page && chosen(page.name));
+    pageFolder && {name: 'disk', url: () => pathToFileURL(join(pageFolder, 'index.html')).href, cannot: fromFile},
+    singleFile && {name: 'single-file', url: () => pathToFileURL(singleFile).href, cannot: fromFile},
+    pageFolder
+        ? {name: 'phone', url: () => `${served.origin}/`, phone: true}
+        : {name: 'phone', url: () => pathToFileURL(singleFile).href, phone: true, cannot: fromFile},
+].filter((way) => way && chosen(way.name));
 const ways = [
-    ...pages.map((page) => ({
-        name: page.name,
-        page,
+    ...ownWays.map(({name, url, phone: onPhone = false, cannot = {}}) => ({
+        name,
+        cannot,
         timeout: 90_000,
-        async open(state) {
+        async open() {},
+        async close() {},
+        async beforeEach(state) {
             const {engine} = state;
-            const size = page.phone ? phone : desktop;
-            const soft = page.phone && engine.cannot.softKeyboard === undefined;
-            state.person = new Person(await engine.open(size, page.phone), {soft, size});
-            await state.person.open(page.url());
+            const size = onPhone ? phone : desktop;
+            const soft = onPhone && engine.cannot.softKeyboard === undefined;
+            const person = new Person(await engine.open(size, onPhone), {soft, size, firstPrompt: state.firstPrompt});
+            state.person = person;
+            await person.open(url());
+            if (await person.tab.evaluate(stored)) {
+                await person.tab.evaluate(forget);
+                await person.open(url());
+            }
         },
-        async close(state) {
-            await state.person?.tab.close().catch(() => {});
+        async afterEach(state) {
+            const tab = state.person?.tab;
+            state.person = null;
+            await tab?.close().catch(() => {});
         },
     })),
     ...(pageFolder && chosen('served') ? checksFiles.flatMap((file) => file.module.ways ?? []) : []),
@@ -163,7 +200,7 @@ const plan = named(() => {
         return {
             engine,
             ways: ways.map((way) => {
-                const state = {engine, way, page: way.page, person: null, figures: [], screenshots, pageFolder};
+                const state = {engine, way, person: null, firstPrompt: {}, figures: [], screenshots, pageFolder};
                 const planned = [];
                 for (const file of checksFiles)
                     file.module.declare(declaring(file, engine, way, known, planned), state);
@@ -194,7 +231,7 @@ before(async () => {
 });
 
 describe('the weight', () => {
-    for (const {what, body} of weighed) check('the weight', {}, what, body);
+    for (const planned of weighed) enlist('the weight', {}, planned);
 });
 
 // A hook that fails at once where its engine's driver stopped answering.
@@ -219,9 +256,7 @@ for (const {engine, ways: planned} of plan) {
                 after(
                     async () => {
                         await way.close(state);
-                        const prompts = Object.entries(state.person?.firstPrompt ?? {}).map(
-                            ([program, ms]) => `${program} ${ms}`,
-                        );
+                        const prompts = Object.entries(state.firstPrompt).map(([program, ms]) => `${program} ${ms}`);
                         if (prompts.length > 0)
                             figures.push(`${where}: the first prompt, ms after the choice: ${prompts.join(', ')}`);
                         figures.push(...state.figures.map((figure) => `${where}: ${figure}`));
@@ -229,7 +264,7 @@ for (const {engine, ways: planned} of plan) {
                     },
                     {timeout: 30_000},
                 );
-                for (const {what, timeout, body} of checks) check(where, engine, what, body, {timeout});
+                for (const planned of checks) enlist(where, engine, planned, way, state);
             });
         }
     });
@@ -242,7 +277,7 @@ after(async () => {
             '',
             ...figures,
             '',
-            `not run, where a driver cannot (${notRun.length}):`,
+            `not run, where the engine or the way cannot (${notRun.length}):`,
             ...notRun.map((what) => `  ${what}`),
         ].join('\n'),
     );

@@ -1,10 +1,8 @@
 // What the page's test types, and what a person must then see, with what
 // makes it for a number of columns. The programs' own texts come from
 // programs.mjs, the page's words from page/words.js.
-import {createRequire} from 'node:module';
 import {calculator, circle_calc, prime_check, triangle_check} from './programs.mjs';
-
-const {pageWords, pageLanguages} = createRequire(import.meta.url)('../page/words.js');
+import {pageLanguages, pageWords} from '../page/words.js';
 
 // The calculator's prompt, and its question, as a row of the screen shows
 // them: after the line feed that each begins with.

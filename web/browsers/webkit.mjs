@@ -29,8 +29,8 @@ class WebKitTab extends Tab {
         await this.driver.get(url);
     }
 
-    evaluate(expression) {
-        return this.driver.executeScript(`return (${expression});`);
+    run(source) {
+        return this.driver.executeScript(`return (${source});`);
     }
 
     async key(name, ctrl = false) {
@@ -52,8 +52,8 @@ class WebKitTab extends Tab {
         return (found.role === role && found.name === name) || `a ${found.role} named "${found.name}"`;
     }
 
-    async click(expression) {
-        await (await this.evaluate(expression)).click();
+    async click(fn, ...args) {
+        await (await this.evaluate(fn, ...args)).click();
     }
 
     async screenshot(path) {
@@ -63,8 +63,11 @@ class WebKitTab extends Tab {
     // Its one window leaves the page, and is free for the next tab; or, in
     // a browser of a reader's setting, ends with it.
     async close() {
-        await this.driver.get('about:blank');
-        this.engine.taken = false;
+        try {
+            await this.driver.get('about:blank');
+        } finally {
+            this.engine.taken = false;
+        }
         if (this.endsItsEngine) await this.engine.close();
     }
 }
@@ -177,10 +180,12 @@ export class WebKitEngine extends Engine {
             }
         }
         const outer = await this.driver.manage().window().getRect();
-        const inner = await this.driver.executeScript('return [innerWidth, innerHeight]');
+        const inner = await this.driver.executeScript(() => [innerWidth, innerHeight]);
         this.frame = {width: outer.width - inner[0], height: outer.height - inner[1]};
         await this.driver.manage().window().setRect({width: 100, height: outer.height});
-        this.narrowest = await this.driver.executeScript('return innerWidth');
+        this.narrowest = await this.driver.executeScript(() => innerWidth);
+        if (this.narrowest > 320)
+            this.cannot.narrowWindow = `MiniBrowser's window is never narrower than its toolbar, ${this.narrowest} px`;
     }
 
     // Its one window, which a second tab may not take while the first

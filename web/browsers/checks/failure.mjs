@@ -4,15 +4,12 @@
 // The page is served from a host of its own, whose folder lacks a file.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, rmSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {Person} from '../person.mjs';
 import {serve} from '../server.mjs';
 import {desktop} from '../tables.mjs';
-
-const require = createRequire(import.meta.url);
-const {pageWords, pageLanguages, fillWords} = require('../../page/words.js');
+import {fillWords, pageLanguages, pageWords} from '../../page/words.js';
 
 const loading = pageLanguages.map((language) => pageWords[language].loading);
 
@@ -52,13 +49,14 @@ export function declare(check, state) {
                         const told = toldIn(language, file, name);
                         await tab.goto(`${host.origin}/?lang=${language}`);
                         await person.waitFor(
-                            `!${JSON.stringify(loading)}.includes(document.getElementById('status').textContent)`,
+                            (loading) => !loading.includes(document.getElementById('status').textContent),
                             'the status after loading',
+                            {args: [loading]},
                         );
-                        const status = await tab.evaluate('document.getElementById("status").textContent');
+                        const status = await person.status();
                         assert.equal(status, told);
                         assert.doesNotMatch(status, /Error/);
-                        assert.equal(await tab.evaluate('document.documentElement.lang'), language);
+                        assert.equal(await tab.evaluate(() => document.documentElement.lang), language);
                         if (language === 'hu' && file.endsWith('.js'))
                             await tab.screenshot(join(state.screenshots, `${state.engine.name}-failed-load-hu.png`));
                     }
@@ -77,25 +75,26 @@ export function declare(check, state) {
                             const person = new Person(tab);
                             const told = toldIn('en', file, name);
                             await tab.goto(`${host.origin}/?lang=en#${name}`);
-                            await person.waitFor('self.pageUnderTest !== undefined', 'the page');
+                            await person.waitFor(() => self.pageUnderTest !== undefined, 'the page');
                             // Each time the status line is given the sentence, as a
                             // screen reader hears it: a text put in.
-                            await tab.evaluate(`(() => {
+                            await tab.evaluate((told) => {
                                 self.toldTimes = 0;
                                 new MutationObserver((records) => {
                                     for (const record of records)
                                         for (const node of record.addedNodes)
-                                            if (node.textContent === ${JSON.stringify(told)}) self.toldTimes++;
+                                            if (node.textContent === told) self.toldTimes++;
                                 }).observe(document.getElementById('status'), {childList: true, subtree: true});
-                            })()`);
+                            }, told);
                             release();
                             await person.waitFor(
-                                `document.getElementById('status').textContent === ${JSON.stringify(told)}`,
+                                (told) => document.getElementById('status').textContent === told,
                                 'the failure told',
+                                {args: [told]},
                             );
                             // The page's start, which meets the same failure, has had its turn.
                             await new Promise((done) => setTimeout(done, 500));
-                            assert.equal(await tab.evaluate('self.toldTimes'), 1);
+                            assert.equal(await tab.evaluate(() => self.toldTimes), 1);
                         });
                     } finally {
                         release();

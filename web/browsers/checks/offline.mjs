@@ -12,7 +12,6 @@ import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {releaseName, serviceWorker} from '../../release.mjs';
 import {setTimeout as sleep} from 'node:timers/promises';
-import {Unsupported} from '../driver.mjs';
 import {Person} from '../person.mjs';
 import {prime_check} from '../programs.mjs';
 import {desktop} from '../tables.mjs';
@@ -75,11 +74,14 @@ function offlineChecks(check, my) {
     };
     // The caches, once a service worker is ready: never, where its release
     // failed to install, which the check then says within its own time.
-    const caches = `(async () => {
-        const ready = await Promise.race([navigator.serviceWorker.ready, new Promise((done) => setTimeout(done, 20000))]);
+    const cached = async () => {
+        const ready = await Promise.race([
+            navigator.serviceWorker.ready,
+            new Promise((done) => setTimeout(done, 20000)),
+        ]);
         return ready === undefined ? 'no service worker ready within 20 s' : (await caches.keys()).join();
-    })()`;
-    const release = 'document.body.dataset.release || "A"';
+    };
+    const release = () => document.body.dataset.release || 'A';
     // With no network, a visit finds the release expected, which runs.
     const runsOffline = async (expected) => {
         my.host.offline = true;
@@ -92,26 +94,20 @@ function offlineChecks(check, my) {
     };
     // The state of the registration once an update has been looked for and
     // installed, or failed to.
-    const updated = `(async () => {
+    const updated = async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         await registration.update().catch(() => {});
         for (let i = 0; i < 400 && registration.installing !== null; i++)
             await new Promise((done) => setTimeout(done, 25));
         return registration.waiting === null ? 'none waiting' : 'one waiting';
-    })()`;
-    // Each check after the first needs A installed.
-    const installed = () => {
-        if (my.unsupported) throw new Unsupported(my.unsupported);
-        assert.ok(my.nameOfA, 'release A never installed');
     };
+    // Each check after the first needs A installed.
+    const installed = () => assert.ok(my.nameOfA, 'release A never installed');
 
     check('the page runs with no network after one visit', {on}, async () => {
         const first = await visit();
-        if (!(await first.tab.evaluate("'serviceWorker' in navigator"))) {
-            my.unsupported = 'this browser has no service workers here';
-            throw new Unsupported(my.unsupported);
-        }
-        const name = await first.tab.evaluate(caches);
+        assert.ok(await first.tab.evaluate(() => 'serviceWorker' in navigator), 'no service workers in this browser');
+        const name = await first.tab.evaluate(cached);
         assert.match(name, /^console-programs-[0-9a-f]{16}$/);
         await first.tab.goto('about:blank');
         await runsOffline('A');
@@ -121,17 +117,23 @@ function offlineChecks(check, my) {
     check('the page is an app to install: its manifest and icons, offline too', {on}, async () => {
         installed();
         const person = await visit();
-        const icons = await person.tab.evaluate(`(async () => {
+        const icons = await person.tab.evaluate(async () => {
             const link = document.querySelector('link[rel="manifest"]');
             const manifest = await (await fetch(link.href)).json();
-            return Promise.all(manifest.icons.filter((icon) => icon.type === 'image/png').map((icon) =>
-                new Promise((done) => {
-                    const image = new Image();
-                    image.onload = () => done(\`\${icon.sizes} \${image.naturalWidth}x\${image.naturalHeight}\`);
-                    image.onerror = () => done(\`\${icon.sizes} missing\`);
-                    image.src = new URL(icon.src, link.href);
-                })));
-        })()`);
+            return Promise.all(
+                manifest.icons
+                    .filter((icon) => icon.type === 'image/png')
+                    .map(
+                        (icon) =>
+                            new Promise((done) => {
+                                const image = new Image();
+                                image.onload = () => done(`${icon.sizes} ${image.naturalWidth}x${image.naturalHeight}`);
+                                image.onerror = () => done(`${icon.sizes} missing`);
+                                image.src = new URL(icon.src, link.href);
+                            }),
+                    ),
+            );
+        });
         assert.deepEqual(icons, ['192x192 192x192', '512x512 512x512']);
         await person.tab.goto('about:blank');
     });
@@ -156,7 +158,7 @@ function offlineChecks(check, my) {
         my.host.folder = my.mixed;
         const person = await visit();
         assert.equal(await person.tab.evaluate(updated), 'none waiting');
-        assert.equal(await person.tab.evaluate(caches), my.nameOfA);
+        assert.equal(await person.tab.evaluate(cached), my.nameOfA);
         await person.tab.goto('about:blank');
         await runsOffline('A');
     });
@@ -179,7 +181,7 @@ function offlineChecks(check, my) {
             }
         }
         assert.ok(person !== null, 'release B never took over');
-        assert.equal(await person.tab.evaluate(caches), my.nameOfB);
+        assert.equal(await person.tab.evaluate(cached), my.nameOfB);
         await person.tab.goto('about:blank');
         await runsOffline('B');
     });
@@ -193,19 +195,22 @@ function workerOnceReadyCheck(check, state) {
     check('the service worker is registered once the page is ready, not before', {on: ['served']}, async () => {
         const host = await serve(state.pageFolder);
         const release = host.hold('calculator.wasm');
-        const registered =
-            'navigator.serviceWorker.getRegistration().then((registration) => registration !== undefined)';
+        const registered = () =>
+            navigator.serviceWorker.getRegistration().then((registration) => registration !== undefined);
         try {
             await state.person.inFreshTab(state.engine, desktop, async (tab) => {
                 const person = new Person(tab);
                 await tab.goto(`${host.origin}/`);
-                if (!(await tab.evaluate("'serviceWorker' in navigator")))
-                    throw new Unsupported('this browser has no service workers here');
-                await person.waitFor("self.consolePrograms?.has('triangle_check')", 'the programs before the last');
-                assert.equal(await tab.evaluate('document.body.dataset.ready === undefined'), true, 'the page, ready');
+                assert.ok(await tab.evaluate(() => 'serviceWorker' in navigator), 'no service workers in this browser');
+                await person.waitFor(() => self.consolePrograms?.has('triangle_check'), 'the programs before the last');
+                assert.equal(
+                    await tab.evaluate(() => document.body.dataset.ready === undefined),
+                    true,
+                    'the page, ready',
+                );
                 assert.equal(await tab.evaluate(registered), false, 'a worker registered before the page was ready');
                 release();
-                await person.waitFor('document.body.dataset.ready === "true"', 'the page, ready');
+                await person.waitFor(() => document.body.dataset.ready === 'true', 'the page, ready');
                 await person.waitFor(registered, 'the worker, registered');
             });
         } finally {

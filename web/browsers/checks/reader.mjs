@@ -1,12 +1,12 @@
 // The reader's own settings: the colour scheme, each text at 7:1 against
 // what is drawn behind it, the terminal's too (probes.mjs's lowContrast);
 // less motion; the browser's text size; and targets for a finger. state as
-// in table.mjs.
+// in run.mjs.
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
-import {Unsupported, settings} from '../driver.mjs';
 import {Person} from '../person.mjs';
-import {lowContrastSource, reflowSource} from '../probes.mjs';
+import {clippedAway} from '../person.mjs';
+import {lowContrast, reflow} from '../probes.mjs';
 import {calculatorPrompt, schemes} from '../tables.mjs';
 
 export function declare(check, state) {
@@ -28,7 +28,7 @@ function schemeChecks(check, state) {
             async () => {
                 await state.person.inScheme(state.engine, scheme, async (p) => {
                     await p.compute('1 + 1');
-                    const {low, terminal} = await p.tab.evaluate(lowContrastSource);
+                    const {low, terminal} = await p.tab.evaluate(lowContrast, clippedAway);
                     assert.deepEqual(low, []);
                     backgrounds[scheme] = terminal;
                     await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-${scheme}.png`));
@@ -51,10 +51,13 @@ function forcedColoursCheck(check, state) {
         async () => {
             await state.person.inSetting(state.engine, 'forcedColours', async (p) => {
                 await p.compute('1 + 1');
-                assert.equal(await p.tab.evaluate("matchMedia('(forced-colors: active)').matches"), true);
-                assert.deepEqual((await p.tab.evaluate(lowContrastSource)).low, []);
-                const borderless = await p.tab.evaluate(`Array.from(document.querySelectorAll('button'), (b) =>
-                parseFloat(getComputedStyle(b).borderTopWidth) > 0 ? null : b.textContent).filter((b) => b !== null)`);
+                assert.equal(await p.tab.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+                assert.deepEqual((await p.tab.evaluate(lowContrast, clippedAway)).low, []);
+                const borderless = await p.tab.evaluate(() =>
+                    Array.from(document.querySelectorAll('button'), (b) =>
+                        parseFloat(getComputedStyle(b).borderTopWidth) > 0 ? null : b.textContent,
+                    ).filter((b) => b !== null),
+                );
                 assert.deepEqual(borderless, []);
             });
         },
@@ -68,9 +71,9 @@ function motionCheck(check, state) {
     check('the cursor blinks, but not where the reader asks for less motion', declaration, async () => {
         const animations = async (p) => {
             await p.choose('calculator', calculatorPrompt);
-            await p.waitFor('document.activeElement === pageUnderTest.input', "the terminal's focus");
+            await p.waitFor(() => document.activeElement === pageUnderTest.input, "the terminal's focus");
             return p.tab.evaluate(
-                'new Promise((done) => setTimeout(() => done(document.getAnimations().length), 100))',
+                () => new Promise((done) => setTimeout(() => done(document.getAnimations().length), 100)),
             );
         };
         assert.ok((await animations(state.person)) > 0, 'the cursor does not blink at all');
@@ -82,8 +85,7 @@ function motionCheck(check, state) {
 
 // The browser's text sizes doubled, as a reader sets them: the terminal's
 // text is twice its size, as many of its columns as fit, and nothing cut
-// off; looked at (screenshots) in both schemes where the driver sets them
-// on a tab.
+// off; looked at (a screenshot) in the browser's own scheme.
 function textSizeCheck(check, state, {on, what}) {
     const declaration = {on, needs: ['textDoubled']};
     check(
@@ -92,20 +94,15 @@ function textSizeCheck(check, state, {on, what}) {
         async () => {
             const fontSize = async (p) => {
                 await p.compute('1234567890 + 1234567890');
-                return p.tab.evaluate('parseFloat(getComputedStyle(pageUnderTest.rows).fontSize)');
+                return p.tab.evaluate(() => parseFloat(getComputedStyle(pageUnderTest.rows).fontSize));
             };
             const normal = await fontSize(state.person);
             await state.person.inSetting(state.engine, 'textDoubled', async (p) => {
                 const doubled = await fontSize(p);
                 assert.equal(doubled, 2 * normal, `the terminal's text is ${doubled} px, not ${2 * normal}`);
-                assert.deepEqual(await p.tab.evaluate(reflowSource), []);
-                await p.tab.evaluate("document.getElementById('terminal').scrollIntoView()");
-                const shown = state.engine.cannot.mediaFeatures === undefined ? schemes : ['light'];
-                for (const scheme of shown) {
-                    if (scheme === 'dark') await p.tab.emulate(settings.darkScheme.features);
-                    const file = `${state.engine.name}-${what}-text-doubled-${scheme}.png`;
-                    await p.tab.screenshot(join(state.screenshots, file));
-                }
+                assert.deepEqual(await p.tab.evaluate(reflow, clippedAway), []);
+                await p.tab.evaluate(() => document.getElementById('terminal').scrollIntoView());
+                await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-${what}-text-doubled.png`));
             });
         },
     );
@@ -114,15 +111,16 @@ function textSizeCheck(check, state, {on, what}) {
 // WCAG's reflow: a 1280 by 800 window zoomed to 400% is a page of 320 by
 // 200 CSS px, which scrolls only up and down, and cuts nothing off.
 function zoomCheck(check, state) {
-    check('zoomed to 400%, the page scrolls only up and down, and cuts nothing off', {on: ['served']}, async () => {
+    const declaration = {on: ['served'], needs: ['narrowWindow']};
+    check('zoomed to 400%, the page scrolls only up and down, and cuts nothing off', declaration, async () => {
         const zoomed = {width: 320, height: 200, zoom: 4};
         await state.person.inFreshTab(state.engine, zoomed, async (tab) => {
             const width = await state.engine.resize(tab, zoomed);
-            if (width !== zoomed.width) throw new Unsupported(`the window is never narrower than ${width} px`);
+            assert.equal(width, zoomed.width, 'the window, no narrower');
             const p = new Person(tab);
             await p.open(state.person.url);
             await p.compute('1234567890 + 1234567890');
-            assert.deepEqual(await tab.evaluate(reflowSource), []);
+            assert.deepEqual(await tab.evaluate(reflow, clippedAway), []);
             await tab.screenshot(join(state.screenshots, `${state.engine.name}-zoom-400.png`));
         });
     });
@@ -132,10 +130,14 @@ function zoomCheck(check, state) {
 function targetsCheck(check, state) {
     check('every control is a target for a finger, 44 by 44 CSS px or more', {on: ['phone']}, async () => {
         // Every control shown (a program's end and its button, or the keys, are hidden in turn).
-        const small = await state.person.tab.evaluate(`Array.from(document.querySelectorAll('a[href], button'), (e) => {
-            const box = e.getBoundingClientRect();
-            return e.closest('[hidden]') || (box.width >= 44 && box.height >= 44) ? null : e.textContent + ': ' + Math.round(box.width) + 'x' + Math.round(box.height);
-        }).filter((e) => e !== null)`);
+        const small = await state.person.tab.evaluate(() =>
+            Array.from(document.querySelectorAll('a[href], button'), (e) => {
+                const box = e.getBoundingClientRect();
+                return e.closest('[hidden]') || (box.width >= 44 && box.height >= 44)
+                    ? null
+                    : `${e.textContent}: ${Math.round(box.width)}x${Math.round(box.height)}`;
+            }).filter((e) => e !== null),
+        );
         assert.deepEqual(small, []);
     });
 }
