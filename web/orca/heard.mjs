@@ -1,111 +1,30 @@
 // What a blind person hears of the page: Orca, GNOME's screen reader, with
-// Debian's Firefox ESR, each program's dialogue typed with real keys
-// (xdotool), in each of the page's languages; what Orca spoke (the SPEECH
-// OUTPUT lines of its debug log) is compared with what the terminal shows:
-// every line, in order, once (the prompt, each line of the answer, blank
-// lines aside; what the person typed is heard as its keys), with the status
+// Debian's Firefox ESR and Debian's Chromium, each program's dialogue typed
+// with real keys (xdotool), in each of the page's languages; what Orca
+// spoke (the SPEECH OUTPUT lines of its debug log) is compared with what
+// the page's terminal showed in that run, copied with the page's own
+// button once the program has ended (speech.mjs says how): every line, in
+// order, once (the prompt, each line of the answer, blank lines aside; what
+// the person typed is heard as its keys, then once whole), with the status
 // of the run where the page says it, and the page's title in its language.
 // Run by heard.sh, which gives it a display and a session bus of its own:
 //   web/orca/heard.sh build/web/page [FOLDER]
 // prints each run's transcript, and keeps them in FOLDER where one is given.
 import {spawn, execFileSync} from 'node:child_process';
 import {appendFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {serve} from '../browsers/server.mjs';
-import {calculator, circle_calc, prime_check, triangle_check} from '../browsers/programs.mjs';
+import {heard, pageSays, utterances, wrong} from './speech.mjs';
 
-const require = createRequire(import.meta.url);
-const {pageWords, fillWords} = require('../page/words.js');
-
-// Each program's dialogue: what it writes before each read, and the line
-// typed there; what it writes after the last, and its exit status.
+// Each program's dialogue: the lines typed at its reads, in order.
 export const dialogues = [
-    {
-        name: 'prime_check',
-        writes: [prime_check.prompt, `${prime_check.unreadable}${prime_check.prompt}`, prime_check.prime],
-        typed: ['x', '97'],
-    },
-    {
-        name: 'circle_calc',
-        writes: [
-            circle_calc.prompt,
-            `${circle_calc.circumference}43.982300${circle_calc.area}153.938049${circle_calc.end}`,
-        ],
-        typed: ['7'],
-    },
-    {
-        name: 'triangle_check',
-        writes: [triangle_check.prompt, '', '', triangle_check.triangle],
-        typed: ['3', '4', '5'],
-    },
-    {
-        name: 'calculator',
-        writes: [
-            calculator.prompt,
-            `${calculator.the_result}8.000000${calculator.question}`,
-            calculator.prompt,
-            `${calculator.zero_divisor}${calculator.question}`,
-            '',
-        ],
-        typed: ['3 + 5', 'y', '1 / 0', 'n'],
-    },
+    {name: 'prime_check', typed: ['x', '97']},
+    {name: 'circle_calc', typed: ['7']},
+    {name: 'triangle_check', typed: ['3', '4', '5']},
+    {name: 'calculator', typed: ['3 + 5', 'y', '1 / 0', 'n']},
 ];
-
-// What the terminal shows of a dialogue, as rows without their blanks at
-// the end, and no empty rows at the end (the typed lines echoed).
-export function screen({writes, typed}) {
-    const text = writes.map((written, i) => (i < typed.length ? `${written}${typed[i]}\n` : written)).join('');
-    return text
-        .split('\n')
-        .map((row) => row.trimEnd())
-        .join('\n')
-        .replace(/\n+$/, '');
-}
-
-// What a screen reader should say of a dialogue, in order: the status as
-// the program starts; each row that the program wrote (blank rows aside),
-// a row that the person then completes as far as the program wrote it; at
-// each read, the status, then the line sent (once, after its keys); and the
-// status once the program has ended.
-export function heard({name, writes, typed}, language) {
-    const say = (key) => fillWords(pageWords[language][key], {name, status: 0});
-    const lines = [say('running')];
-    writes.forEach((written, i) => {
-        for (const row of written.split('\n')) if (row.trim() !== '') lines.push(row.trim());
-        if (i >= typed.length) lines.push(say('ended'));
-        else lines.push(say('waiting'), typed[i]);
-    });
-    return lines;
-}
-
-// Orca's utterances in its debug log: each SPEECH OUTPUT line's text (then
-// the voice's settings, or a list of them). The echo of a key typed ends in
-// a blank, which tells it from a line of the log: left out, or with keys,
-// marked "(key)".
-export function utterances(log, keys = false) {
-    return Array.from(log.matchAll(/ - SPEECH OUTPUT: '([^]*?)' ?\[?\{/g), (match) => match[1])
-        .map((said) => said.replace(/\n\s*/g, '\n')) // the log's indent of an utterance's later lines
-        .filter((said) => said.trim() !== '' && (keys || !said.endsWith(' ')))
-        .map((said) => (said.endsWith(' ') ? `(key) ${said.trim()}` : said.trim()));
-}
-
-// What Orca said of the dialogue, in order (its keys left out): each line
-// of each utterance (a row of the log is one, its lines apart) that is a
-// line of the dialogue's or a status of the page's, whole, the log's name
-// before it dropped (Orca names a live region before what
-// changed in it, where that is the region itself); the rest (the page's
-// other names, the window's) left out.
-export function dialogueSaid(said, dialogue, language) {
-    const expected = heard(dialogue, language);
-    const logName = new RegExp(`^(${pageWords.en.transcript}|${pageWords.hu.transcript}) `);
-    return said
-        .flatMap((text) => text.replace(logName, '').split('\n'))
-        .map((line) => line.trim())
-        .filter((line) => expected.includes(line));
-}
 
 // --- the run: only where this file is the command ---
 
@@ -142,29 +61,96 @@ function quietHome() {
     return home;
 }
 
-// A profile of Firefox's own, that asks nothing and offers nothing at the
-// start (no translation of the Hungarian page).
-function freshProfile() {
-    const profile = mkdtempSync(join(tmpdir(), 'orca-firefox-'));
-    const prefs = {
-        'browser.shell.checkDefaultBrowser': false,
-        'browser.startup.homepage_override.mstone': 'ignore',
-        'browser.aboutwelcome.enabled': false,
-        'datareporting.policy.dataSubmissionEnabled': false,
-        'toolkit.telemetry.reportingpolicy.firstRun': false,
-        'browser.translations.enable': false,
-        'browser.translations.automaticallyPopup': false,
-        'browser.tabs.warnOnClose': false,
-        'browser.sessionstore.resume_from_crash': false,
-        'app.update.disabledForTesting': true,
-    };
-    writeFileSync(
-        join(profile, 'user.js'),
-        Object.entries(prefs)
-            .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`)
-            .join(''),
-    );
-    return profile;
+// Each browser as a person with Orca has it, in a fresh profile of its
+// own, that asks nothing and offers nothing at the start (no translation
+// of the Hungarian page, no first-run page): its command, its arguments
+// (the page's address is typed later), and its window's class, for
+// xdotool; profile() makes the profile, in a new folder.
+const browsers = {
+    firefox: {
+        name: 'Firefox ESR',
+        command: 'firefox-esr',
+        windowClass: 'firefox',
+        profile() {
+            const profile = mkdtempSync(join(tmpdir(), 'orca-firefox-'));
+            const prefs = {
+                'browser.shell.checkDefaultBrowser': false,
+                'browser.startup.homepage_override.mstone': 'ignore',
+                'browser.aboutwelcome.enabled': false,
+                'datareporting.policy.dataSubmissionEnabled': false,
+                'toolkit.telemetry.reportingpolicy.firstRun': false,
+                'browser.translations.enable': false,
+                'browser.translations.automaticallyPopup': false,
+                'browser.tabs.warnOnClose': false,
+                'browser.sessionstore.resume_from_crash': false,
+                'app.update.disabledForTesting': true,
+            };
+            writeFileSync(
+                join(profile, 'user.js'),
+                Object.entries(prefs)
+                    .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`)
+                    .join(''),
+            );
+            return profile;
+        },
+        arguments: (profile) => [
+            '--profile',
+            profile,
+            '--no-remote',
+            '--width',
+            '1280',
+            '--height',
+            '800',
+            'about:blank',
+        ],
+    },
+    // Debian's Chromium, through its launcher (/usr/bin/chromium, which
+    // adds the flags of /etc/chromium.d: no default-browser check among
+    // them). Its renderers give a screen reader the page's accessibility
+    // tree where told that one is there (--force-renderer-accessibility: on
+    // Linux, Chromium no longer turns it on from a reader's calls alone).
+    // No first-run page (--no-first-run). No offer to translate, as with its
+    // setting "Use Google Translate" turned off (translate.enabled in the
+    // profile's Preferences); else the Hungarian page opens with a bubble
+    // that offers it. As root, as CI runs it, Chromium starts only without
+    // its sandbox; a person's runs with it.
+    chromium: {
+        name: 'Chromium',
+        command: 'chromium',
+        windowClass: 'chromium',
+        profile() {
+            const profile = mkdtempSync(join(tmpdir(), 'orca-chromium-'));
+            mkdirSync(join(profile, 'Default'));
+            writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify({translate: {enabled: false}}));
+            return profile;
+        },
+        arguments: (profile) => [
+            `--user-data-dir=${profile}`,
+            '--force-renderer-accessibility',
+            '--no-first-run',
+            '--window-size=1280,800',
+            ...(process.getuid() === 0 ? ['--no-sandbox'] : []),
+            'about:blank',
+        ],
+    },
+};
+
+// The session as the page's terminal showed it, copied by the page's own
+// button once the program has ended (leaving the terminal with Esc, Tab to
+// the button that runs it again, Tab to Copy), read from the clipboard
+// while the browser that owns it runs; null where none came in 10 s.
+async function copiedSession() {
+    run('xdotool', ['key', '--delay', '300', 'Escape', 'Tab', 'Tab', 'Return']);
+    for (let i = 0; i < 50; i++) {
+        await sleep(200);
+        try {
+            const text = run('xclip', ['-o', '-selection', 'clipboard'], {stdio: ['ignore', 'pipe', 'ignore']});
+            if (text !== '') return text;
+        } catch {
+            // nothing copied yet
+        }
+    }
+    return null;
 }
 
 // What Orca said from offset on of its debug log.
@@ -230,86 +216,108 @@ async function main() {
         if (saidSince(debugFile, 0).length === 0)
             throw new Error(`Orca said nothing; its log ends:\n${readFileSync(debugFile, 'utf8').slice(-400)}`);
 
-        // LANGUAGES=hu and PROGRAMS=calculator,prime_check run some.
+        // ENGINES=chromium, LANGUAGES=hu and PROGRAMS=calculator,prime_check
+        // run some.
+        const engines = (process.env.ENGINES ?? Object.keys(browsers).join(',')).split(',');
         const languages = (process.env.LANGUAGES ?? 'en,hu').split(',');
         const programs = (process.env.PROGRAMS ?? dialogues.map(({name}) => name).join(',')).split(',');
-        for (const language of languages) {
-            for (const dialogue of dialogues.filter(({name}) => programs.includes(name))) {
-                runs += 1;
-                const profile = freshProfile();
-                // As a blind person's: Firefox runs already, Orca has taken
-                // its window (and said so), and the page's address is typed
-                // in it. (Orca takes no live region's row of a window that
-                // it has not made its own yet.)
-                const opened = readFileSync(debugFile, 'utf8').length;
-                const firefox = started(
-                    'firefox-esr',
-                    ['--profile', profile, '--no-remote', '--width', '1280', '--height', '800', 'about:blank'],
-                    env,
-                );
-                let from = opened;
-                try {
-                    // (about:blank: Orca says the address bar, which has
-                    // the focus, or the window.)
-                    await untilQuiet(debugFile, opened, 1500, 90_000, (said) => said.length > 0);
-                    const window = run('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'firefox'])
-                        .trim()
-                        .split('\n')[0];
-                    run('xdotool', ['key', 'ctrl+l']);
-                    await untilQuiet(debugFile, opened, 1000, 10_000);
-                    run('xdotool', [
-                        'type',
-                        '--delay',
-                        '20',
-                        `${server.origin}/index.html?lang=${language}#${dialogue.name}`,
-                    ]);
-                    await untilQuiet(debugFile, opened, 1000, 20_000);
-                    from = readFileSync(debugFile, 'utf8').length;
-                    run('xdotool', ['key', 'Return']);
-                    // Until the page has loaded, as Orca says.
-                    await untilQuiet(debugFile, from, 2000, 90_000, (said) =>
-                        said.some((text) => text.startsWith('Finished loading')),
-                    );
-                    // The terminal, below the page's header: clicked as a
-                    // person would, to type there.
-                    run('xdotool', ['mousemove', '--window', window, '640', '300', 'click', '1']);
-                    await untilQuiet(debugFile, from, 1500, 10_000);
-                    for (const line of dialogue.typed) {
-                        run('xdotool', ['type', '--delay', '120', line]);
+        for (const engine of engines) {
+            const browser = browsers[engine];
+            if (browser === undefined) throw new Error(`ENGINES: no browser named ${engine} here`);
+            for (const language of languages) {
+                for (const dialogue of dialogues.filter(({name}) => programs.includes(name))) {
+                    runs += 1;
+                    const profile = browser.profile();
+                    // As a blind person's: the browser runs already, Orca
+                    // has taken its window (and said so), and the page's
+                    // address is typed in it. (Orca takes no live region's
+                    // row of a window that it has not made its own yet.)
+                    const opened = readFileSync(debugFile, 'utf8').length;
+                    const browserRun = started(browser.command, browser.arguments(profile), env);
+                    let from = opened;
+                    let to = null;
+                    let terminal = null;
+                    try {
+                        // (about:blank: Orca says the address bar, which
+                        // has the focus, or the window.)
+                        await untilQuiet(debugFile, opened, 1500, 90_000, (said) => said.length > 0);
+                        const window = run('xdotool', [
+                            'search',
+                            '--sync',
+                            '--onlyvisible',
+                            '--class',
+                            browser.windowClass,
+                        ])
+                            .trim()
+                            .split('\n')[0];
+                        run('xdotool', ['key', 'ctrl+l']);
+                        await untilQuiet(debugFile, opened, 1000, 10_000);
+                        run('xdotool', [
+                            'type',
+                            '--delay',
+                            '20',
+                            `${server.origin}/index.html?lang=${language}#${dialogue.name}`,
+                        ]);
+                        await untilQuiet(debugFile, opened, 1000, 20_000);
+                        from = readFileSync(debugFile, 'utf8').length;
                         run('xdotool', ['key', 'Return']);
-                        await untilQuiet(debugFile, from, 2000, 15_000);
+                        // Until the page has loaded, as Orca says.
+                        await untilQuiet(debugFile, from, 2000, 90_000, (said) =>
+                            said.some((text) => text.startsWith('Finished loading')),
+                        );
+                        // Until the program's first row has been heard (the
+                        // page gives it seconds after its load), as a person
+                        // who clicks the terminal to type once the prompt has
+                        // been said: Orca drops a live region's row not yet
+                        // spoken where the mouse is clicked.
+                        const running = pageSays(language, 'running', dialogue.name);
+                        await untilQuiet(debugFile, from, 1000, 20_000, (said) =>
+                            said.some((text) => text.includes(running)),
+                        );
+                        // The terminal, below the page's header: clicked as
+                        // a person would, to type there.
+                        run('xdotool', ['mousemove', '--window', window, '640', '300', 'click', '1']);
+                        await untilQuiet(debugFile, from, 1500, 10_000);
+                        for (const line of dialogue.typed) {
+                            run('xdotool', ['type', '--delay', '120', line]);
+                            run('xdotool', ['key', 'Return']);
+                            await untilQuiet(debugFile, from, 2000, 15_000);
+                        }
+                        if (process.env.SCREENSHOTS !== undefined)
+                            run('import', [
+                                '-window',
+                                'root',
+                                join(keep ?? '.', `${engine}-${language}-${dialogue.name}.png`),
+                            ]);
+                        to = readFileSync(debugFile, 'utf8').length;
+                        terminal = await copiedSession();
+                    } finally {
+                        browserRun.stop();
+                        await sleep(1500);
+                        rmSync(profile, {recursive: true, force: true});
                     }
-                    if (process.env.SCREENSHOTS !== undefined)
-                        run('import', ['-window', 'root', join(keep ?? '.', `${language}-${dialogue.name}.png`)]);
-                } finally {
-                    firefox.stop();
-                    await sleep(1500);
-                    rmSync(profile, {recursive: true, force: true});
+                    // From the Return that opened the address (the keys
+                    // that typed it come late, where Orca is busy), to the
+                    // end of the dialogue (what the copy made it say aside).
+                    const log = readFileSync(debugFile, 'utf8').slice(from, to ?? undefined);
+                    const all = utterances(log, true);
+                    all.splice(0, all.indexOf('(key) return') + 1);
+                    let found;
+                    try {
+                        if (terminal === null) throw new Error('the page copied no session');
+                        found = wrong(utterances(log), heard(terminal, dialogue, language), language);
+                    } catch (error) {
+                        found = [error.message];
+                    }
+                    const transcript =
+                        `# ${dialogue.name}, the page in ${language}, ${browser.name}: ${found.length === 0 ? 'as the terminal shows' : 'WRONG'}\n` +
+                        `## the terminal\n${terminal ?? '(not read)'}\n## Orca said\n${all.join('\n')}\n` +
+                        (found.length > 0 ? `## wrong\n${found.join('\n')}\n` : '');
+                    console.log(transcript);
+                    if (keep !== undefined)
+                        appendFileSync(join(keep, `${engine}-${language}-${dialogue.name}.txt`), `${transcript}\n`);
+                    if (found.length > 0) failures.push(`${dialogue.name} (${language}, ${browser.name})`);
                 }
-                // (From the Return that opened the address: the keys that
-                // typed it come late, where Orca is busy.)
-                const all = utterances(readFileSync(debugFile, 'utf8').slice(from), true);
-                all.splice(0, all.indexOf('(key) return') + 1);
-                const said = saidSince(debugFile, from);
-                const got = dialogueSaid(said, dialogue, language);
-                const expected = heard(dialogue, language);
-                const wrong = [];
-                if (JSON.stringify(got) !== JSON.stringify(expected))
-                    wrong.push(
-                        `heard ${JSON.stringify(got, null, 1)}\nwhere the terminal shows\n${JSON.stringify(expected, null, 1)}`,
-                    );
-                if (language !== 'en' && said.some((text) => text.includes(pageWords.en.title)))
-                    wrong.push(
-                        `the page's English title heard: "${said.find((text) => text.includes(pageWords.en.title))}"`,
-                    );
-                const transcript =
-                    `# ${dialogue.name}, the page in ${language}: ${wrong.length === 0 ? 'as the terminal shows' : 'WRONG'}\n` +
-                    `## the terminal\n${screen(dialogue)}\n## Orca said\n${all.join('\n')}\n` +
-                    (wrong.length > 0 ? `## wrong\n${wrong.join('\n')}\n` : '');
-                console.log(transcript);
-                if (keep !== undefined)
-                    appendFileSync(join(keep, `${language}-${dialogue.name}.txt`), `${transcript}\n`);
-                if (wrong.length > 0) failures.push(`${dialogue.name} (${language})`);
             }
         }
     } finally {

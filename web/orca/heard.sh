@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# What Orca, with Firefox ESR, speaks of each program's dialogue on the
-# page, compared with what the terminal shows (heard.mjs says how):
+# What Orca, with Firefox ESR and with Chromium, speaks of each program's
+# dialogue on the page, compared with what the terminal showed (heard.mjs
+# says how):
 #   web/orca/heard.sh build/web/page [FOLDER]
 # keeps each run's transcript, and Orca's debug log, in FOLDER where one is
-# given; LANGUAGES=hu and PROGRAMS=calculator,prime_check run some. A
-# display of its own (Xvfb) and a session bus of its own, which the
-# accessibility bus and Orca join.
+# given; ENGINES=chromium, LANGUAGES=hu and PROGRAMS=calculator,prime_check
+# run some. A display of its own (Xvfb) and a session bus of its own, which
+# the accessibility bus and Orca join.
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=scripts/packages.sh
