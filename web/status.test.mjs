@@ -1,6 +1,6 @@
 // The wording of the status line (page/status.js), without a browser: in
 // the page's words, a file that did not come named in them, and live but
-// where the log has said it already.
+// where the log has said it already; which of its halves shows it.
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 import {FileNotLoaded} from './page/fetch.js';
@@ -52,19 +52,38 @@ describe('the status line', () => {
     }
 });
 
-describe('a failure met twice', () => {
-    // The status line as the page's start and a program's choice give it
-    // text: each text put in, as a screen reader hears it.
-    const line = () => {
-        const texts = [];
-        return {
-            texts,
-            setAttribute() {},
-            set textContent(text) {
-                texts.push(text);
+// The status line as the page has it: its two halves, each keeping what it
+// shows and every text put in it that a screen reader hears (an empty one,
+// which clears it, aside).
+const line = () => {
+    const half = () => {
+        const kept = {shown: '', heard: []};
+        return Object.defineProperty(kept, 'textContent', {
+            set(text) {
+                kept.shown = text;
+                if (text !== '') kept.heard.push(text);
             },
-        };
+        });
     };
+    const halves = {'#status-live': half(), '#status-quiet': half()};
+    return {...halves, querySelector: (selector) => halves[selector]};
+};
+
+describe("the status line's halves", () => {
+    it('shows what the log said in its quiet half, the rest in its live half, one at a time', () => {
+        const element = line();
+        const status = new Status(element, wordsIn('en'));
+        const shown = () => [element['#status-live'].shown, element['#status-quiet'].shown];
+        status.tell('running', {name: 'calculator'});
+        assert.deepEqual(shown(), ['', fillWords(pageWords.en.running, {name: 'calculator'})]);
+        status.tell('copied', {name: 'calculator'});
+        assert.deepEqual(shown(), [fillWords(pageWords.en.copied, {name: 'calculator'}), '']);
+        status.tell('waiting', {name: 'calculator'});
+        assert.deepEqual(shown(), ['', fillWords(pageWords.en.waiting, {name: 'calculator'})]);
+    });
+});
+
+describe('a failure met twice', () => {
     const cause = new FileNotLoaded('circle_calc.js');
 
     it('is told once: what was told is recorded', () => {
@@ -72,7 +91,7 @@ describe('a failure met twice', () => {
         const status = new Status(element, wordsIn('en'));
         status.tell('notLoaded', {name: 'circle_calc', detail: cause});
         status.tellOnce('notLoaded', {name: 'circle_calc', detail: cause});
-        assert.equal(element.texts.length, 1);
+        assert.equal(element['#status-live'].heard.length, 1);
     });
 
     it('is told again after something else was told, or where it differs', () => {
@@ -83,6 +102,6 @@ describe('a failure met twice', () => {
         status.tellOnce('notLoaded', {name: 'calculator', detail: new FileNotLoaded('calculator.wasm')});
         status.tell('choose');
         status.tellOnce('notLoaded', {name: 'calculator', detail: cause});
-        assert.equal(element.texts.length, 5);
+        assert.equal(element['#status-live'].heard.length, 5);
     });
 });

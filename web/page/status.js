@@ -1,7 +1,11 @@
 // The status line: what the page says last, in the page's words, said
 // again in another language. What it says of a run, the log said already,
 // as the line that ends the turn (transcript.js says why): for that, the
-// status line is not live then, and a screen reader hears it once.
+// line has two halves, of which it shows one. What the log said goes in the
+// quiet half; the rest in the live half, a status that a screen reader
+// hears. Neither half ever changes whether it is live: a screen reader may
+// keep what it learnt of an element (Orca keeps its attributes until its
+// next page event), and would then hear a quiet text as live.
 
 import {FileNotLoaded} from './fetch.js';
 
@@ -19,8 +23,11 @@ export function statusOf(words, key, values = {}) {
 }
 
 export class Status {
-    constructor(element, words) {
-        this.element = element;
+    // line: the status line, whose #status-live and #status-quiet are its
+    // halves.
+    constructor(line, words) {
+        this.live = line.querySelector('#status-live');
+        this.quiet = line.querySelector('#status-quiet');
         this.words = words;
         this.told = {key: 'loading', values: {}};
     }
@@ -28,8 +35,8 @@ export class Status {
     tell(key, values = {}) {
         this.told = {key, values};
         const {text, live} = statusOf(this.words, key, values);
-        this.element.setAttribute('aria-live', live ? 'polite' : 'off');
-        this.element.textContent = text;
+        (live ? this.quiet : this.live).textContent = '';
+        (live ? this.live : this.quiet).textContent = text;
     }
 
     // Unless it says that already: one failure met twice is told once.

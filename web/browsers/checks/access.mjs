@@ -157,16 +157,19 @@ async function wronglyNamed(p, language) {
 
 // What a screen reader is told, in order, from when this is run: each text
 // that enters the log (a row with its lines, or a text that joins a row),
-// and each thing that the status line says while it is live.
+// and each thing that the status line says in its live half. The quiet
+// half is no live region, nor inside one.
 const watchTold = (rowText) => {
     const log = document.querySelector('[role=log]');
     const status = document.querySelector('[role=status]');
+    const quiet = document.getElementById('status-quiet');
+    if (quiet.closest('[role=status], [role=log], [role=alert], [aria-live]') !== null)
+        throw new Error("the status line's quiet half is in a live region");
     window.told = [];
     const observer = new MutationObserver((records) => {
         for (const record of records) {
             if (record.target === status) {
-                if (record.addedNodes.length > 0 && status.getAttribute('aria-live') !== 'off')
-                    window.told.push(`status: ${status.textContent}`);
+                if (record.addedNodes.length > 0) window.told.push(`status: ${status.textContent}`);
                 continue;
             }
             for (const node of record.addedNodes) {
