@@ -10,6 +10,7 @@
 // none. Chromium (CHROMIUM, or /usr/bin/chromium) and Firefox (FIREFOX, or
 // /usr/bin/firefox-esr) are driven by puppeteer.mjs, WebKit by webkit.mjs.
 //
+// The engines run side by side, and in each, its checks one after another.
 // In each engine, each way of opening the page: the folder served on
 // 127.0.0.1 ('served'), its index.html opened from the disk ('disk'), the
 // single file ('single-file'), and the folder served on a phone's viewport
@@ -240,35 +241,50 @@ const guarded = (engine, body) => async () => {
     await body();
 };
 
-for (const {engine, ways: planned} of plan) {
-    const {name} = engine;
-    describe(name, () => {
-        before(() => engine.launch(), {timeout: 120_000});
-        after(() => engine.close(), {timeout: 30_000});
+// The engines side by side, each a browser of its own, which runs its checks
+// one after another: a check has its engine to itself (WebKit's one window,
+// an engine's hung driver, what its tabs reported), and the machine is busy
+// while each waits on its page.
+describe('the engines', {concurrency: true}, () => {
+    for (const {engine, ways: planned} of plan) {
+        const {name} = engine;
+        describe(name, {concurrency: 1}, () => {
+            before(() => engine.launch(), {timeout: 120_000});
+            after(() => engine.close(), {timeout: 30_000});
 
-        for (const {way, state, planned: checks} of planned) {
-            describe(way.name, () => {
-                const where = `${name}, ${way.name}`;
-                before(
-                    guarded(engine, () => way.open(state)),
-                    {timeout: 60_000},
-                );
-                after(
-                    async () => {
-                        await way.close(state);
-                        const prompts = Object.entries(state.firstPrompt).map(([program, ms]) => `${program} ${ms}`);
-                        if (prompts.length > 0)
-                            figures.push(`${where}: the first prompt, ms after the choice: ${prompts.join(', ')}`);
-                        figures.push(...state.figures.map((figure) => `${where}: ${figure}`));
-                        answerFor(engine);
-                    },
-                    {timeout: 30_000},
-                );
-                for (const planned of checks) enlist(where, engine, planned, way, state);
-            });
-        }
+            for (const {way, state, planned: checks} of planned) {
+                describe(way.name, () => {
+                    const where = `${name}, ${way.name}`;
+                    before(
+                        guarded(engine, () => way.open(state)),
+                        {timeout: 60_000},
+                    );
+                    after(
+                        async () => {
+                            await way.close(state);
+                            answerFor(engine);
+                        },
+                        {timeout: 30_000},
+                    );
+                    for (const planned of checks) enlist(where, engine, planned, way, state);
+                });
+            }
+        });
+    }
+});
+
+// The figures that a way's checks gave, in the plan's order, whichever
+// engine finished first.
+const figuresOf = ({engine, ways: planned}) =>
+    planned.flatMap(({way, state}) => {
+        const where = `${engine.name}, ${way.name}`;
+        const prompts = Object.entries(state.firstPrompt).map(([program, ms]) => `${program} ${ms}`);
+        return [
+            ...(prompts.length > 0 ? [`${where}: the first prompt, ms after the choice: ${prompts.join(', ')}`] : []),
+            ...state.figures.map((figure) => `${where}: ${figure}`),
+        ];
     });
-}
+const inEngineOrder = (said) => engines.findIndex((name) => said.startsWith(`${name},`));
 
 after(async () => {
     await served?.stop();
@@ -276,9 +292,10 @@ after(async () => {
         [
             '',
             ...figures,
+            ...plan.flatMap(figuresOf),
             '',
             `not run, where the engine or the way cannot (${notRun.length}):`,
-            ...notRun.map((what) => `  ${what}`),
+            ...notRun.sort((a, b) => inEngineOrder(a) - inEngineOrder(b)).map((what) => `  ${what}`),
         ].join('\n'),
     );
     // Last of all, after node:test's own summary: the totals, and what failed.
