@@ -47,7 +47,7 @@ const watcher = (prompts) => {
         for (const prompt of prompts) {
             if (!(prompt in seen) && shows(document.getElementById('terminal'), prompt))
                 seen[prompt] = performance.now();
-            if (!(`terminal ${prompt}` in seen) && shows(document.querySelector('.xterm-rows'), prompt))
+            if (!(`terminal ${prompt}` in seen) && shows(self.pageUnderTest?.rows ?? null, prompt))
                 seen[`terminal ${prompt}`] = performance.now();
         }
     }).observe(document, {childList: true, subtree: true, characterData: true});
