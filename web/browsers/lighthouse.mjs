@@ -26,14 +26,9 @@ const {version} = JSON.parse(readFileSync(new URL('../node_modules/lighthouse/pa
 const runs = 3;
 // Performance moves with the machine's load, the phone's most: the
 // simulated slow phone multiplies every long task of the page's start.
-// Over nine runs of this script on one commit (December 2026, 2 cores; the
-// machine busy with builds, and four of them beside a core kept busy too),
-// the phone's 27 single runs scored 80 to 99 and their medians 85 to 97;
-// the desktop's, 99 or 100. Since the page draws its text before it loads
-// the terminal, ten runs (five beside a core kept busy) gave the phone's
-// medians 100 in each language, its single runs 97 to 100, blocking
-// medians 1 to 45 ms and largest paints 0.9 to 1.4 s. The floors sit below
-// all of those, so that only a real loss fails.
+// The floors sit below the spread of many runs of one commit, idle and
+// beside a busy core, so that only a real loss fails; the commits that set
+// them (git log -- web/browsers/lighthouse.mjs) give the runs' figures.
 const lowest = {
     mobile: {performance: 75, accessibility: 100, 'best-practices': 100, seo: 100},
     desktop: {performance: 95, accessibility: 100, 'best-practices': 100, seo: 100},
@@ -41,16 +36,10 @@ const lowest = {
 // The phone's blocking time, the time in which the page does not answer a
 // tap, is what a page that works before it is asked loses first, and the
 // performance floor, wide for the load's sake, lets a lot of it through.
-// Since the terminal is made only when a program is wanted, the phone's
-// medians of three, in each language (December 2026, 2 cores), were 14 to
-// 102 ms on an idle machine, 37 to 256 beside a busy core, and 27 to 486
-// at a load of 6 to 9; with a task of 150 ms put in at the page's start
-// (a loop in app.js, after the first paint), which the phone stretches
-// fourfold, 573 to 625, 657 to 684 and 764 to 889. Since the service
-// worker is registered once the page is ready, the medians were 0 to 16 ms
-// idle (0 to 39 in CI's runs) and 0 to 113 beside a busy core, single runs
-// to 516 (an empty page's medians of six to sixteen runs there were 81 to
-// 208), and the planted task gave 593 and 601. The ceiling lies between.
+// The ceiling lies between the spread of the page's medians (idle, beside
+// a busy core, and at a high load) and what a task of 150 ms planted at the
+// page's start gives, which the phone stretches fourfold; the commits that
+// set it give the figures.
 const mostBlocking = {mobile: 500};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

@@ -37,9 +37,9 @@ export class Screen {
         this.onFailed = () => {};
         this.onTypedShown = () => {};
         // The terminal, once the frame that shows the first screen is
-        // drawn: its script run, then, in a task of its own, made (each
-        // some 0.2 to 0.5 s of a slow phone's, which a tap would wait for,
-        // but not for both).
+        // drawn: its script run, then, in a task of its own, made (each a
+        // long task on a slow phone, which a tap would wait for, but not
+        // for both).
         this.wanted = false;
         this.ready = new Promise((resolve) => {
             this.makeNow = resolve;
