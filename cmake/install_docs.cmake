@@ -2,10 +2,13 @@
 # missing, a build installs them as they are, as most projects do.
 find_program(GZIP gzip)
 
-# install_compressed(FILE DESTINATION)
+# install_compressed(FILE DESTINATION [MADE_BY TARGET])
 # Installs FILE into DESTINATION, as NAME.gz where gzip is found, NAME being
-# FILE's own name.
+# FILE's own name. Where FILE is made in this folder by TARGET's command, the
+# file's own target waits for TARGET: a command whose output more than one
+# target needs is run by make once for each of them, at the same time.
 function(install_compressed file destination)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "MADE_BY" "")
     if(NOT GZIP)
         install(FILES ${file} DESTINATION ${destination})
         return()
@@ -25,6 +28,9 @@ function(install_compressed file destination)
     file(RELATIVE_PATH target ${PROJECT_BINARY_DIR} ${copy})
     string(MAKE_C_IDENTIFIER "compressed_${target}" target)
     add_custom_target(${target} ALL DEPENDS ${copy}.gz)
+    if(arg_MADE_BY)
+        add_dependencies(${target} ${arg_MADE_BY})
+    endif()
     install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
 
@@ -34,12 +40,14 @@ if(WIN32)
     find_program(MANDOC mandoc)
 endif()
 
-# install_manual_page(PAGE DESTINATION)
+# install_manual_page(PAGE DESTINATION [MADE_BY TARGET])
 # Installs the manual page PAGE (NAME.1) into DESTINATION: on Windows as
-# NAME.html where mandoc is found, elsewhere compressed where gzip is.
+# NAME.html where mandoc is found, elsewhere compressed where gzip is. TARGET
+# is as install_compressed's.
 function(install_manual_page page destination)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "MADE_BY" "")
     if(NOT (WIN32 AND MANDOC))
-        install_compressed(${page} ${destination})
+        install_compressed(${page} ${destination} ${ARGN})
         return()
     endif()
     get_filename_component(name ${page} NAME_WE)
@@ -52,5 +60,8 @@ function(install_manual_page page destination)
     file(RELATIVE_PATH target ${PROJECT_BINARY_DIR} ${html})
     string(MAKE_C_IDENTIFIER "html_${target}" target)
     add_custom_target(${target} ALL DEPENDS ${html})
+    if(arg_MADE_BY)
+        add_dependencies(${target} ${arg_MADE_BY})
+    endif()
     install(FILES ${html} DESTINATION ${destination})
 endfunction()

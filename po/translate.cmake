@@ -6,8 +6,8 @@
 # with the blanks that po4a leaves at the ends of some lines taken off, so
 # that mandoc -T lint finds nothing; and README.LANGUAGE.md, which is kept in
 # the source tree, must be the one that po4a made, blank lines aside. Each page is renamed into
-# place at once, so that two runs at the same time (make may run the rule
-# once for each target that needs a page) never see each other's half.
+# place whole, so that a build stopped half-way never leaves half a page that
+# looks up to date.
 string(RANDOM LENGTH 12 tag)
 set(scratch "${OUTPUT}/po4a.${tag}")
 file(MAKE_DIRECTORY "${scratch}")
