@@ -60,9 +60,11 @@ export class Person {
                 // What the page shows, where it can be read (no page, or
                 // one whose script failed, has no terminal).
                 const read = (promise) => promise.catch((error) => `nothing readable (${error.message})`);
+                const failed = this.tab.failedRequests;
                 throw new Error(
                     `${what} never came; the terminal shows\n${await read(this.screen())}\n` +
-                        `and the status line: ${await read(this.status())}`,
+                        `and the status line: ${await read(this.status())}` +
+                        (failed.length > 0 ? `\nand the requests that failed:\n${failed.join('\n')}` : ''),
                 );
             }
             await sleep(25);

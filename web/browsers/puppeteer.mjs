@@ -36,6 +36,9 @@ class PuppeteerTab extends Tab {
             if (this.origin !== null && !url.startsWith(this.origin) && !url.startsWith('data:'))
                 this.problems.push(`fetched from elsewhere: ${url}`);
         });
+        page.on('requestfailed', (request) =>
+            this.failedRequests.push(`${request.url()}: ${request.failure()?.errorText ?? 'failed'}`),
+        );
     }
 
     async goto(url) {
