@@ -1,8 +1,9 @@
 // A static server for a folder on 127.0.0.1, as any host serves the page,
 // text compressed where the browser takes it so: the folder can be swapped
 // to stand for a new release, the server set offline, resetting every
-// connection, to stand for no network, and a file held back, as a slow
-// network holds it, until the function that hold() returns is called.
+// connection, to stand for no network; a file held back, as a slow
+// network holds it, until the function that hold() returns is called; and
+// a file refused once, as a host busy for a moment refuses it (503).
 import {readFileSync, readdirSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {extname, join} from 'node:path';
@@ -32,6 +33,8 @@ export async function serve(folder, types = {}) {
             release();
         };
     };
+    const refused = new Set(); // file names refused the next time they are asked for
+    served.refuseOnce = (name) => refused.add(name);
     const server = createServer(async (request, response) => {
         if (served.offline) {
             request.socket.destroy();
@@ -39,6 +42,10 @@ export async function serve(folder, types = {}) {
         }
         const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
         await held.get(name);
+        if (refused.delete(name)) {
+            response.writeHead(503).end();
+            return;
+        }
         if (!/^[\w.-]+$/.test(name) || !readdirSync(served.folder).includes(name)) {
             response.writeHead(404).end();
             return;

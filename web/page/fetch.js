@@ -13,14 +13,25 @@ export class FileNotLoaded extends Error {
     }
 }
 
-export function loadScript(file) {
+function scriptRun(file) {
     return new Promise((resolve, reject) => {
         const script = document.createElement('script');
         script.src = file;
         script.onload = resolve;
-        script.onerror = () => reject(new FileNotLoaded(file));
+        script.onerror = () => {
+            script.remove();
+            reject(new FileNotLoaded(file));
+        };
         document.head.append(script);
     });
+}
+
+// A classic script, run: fetched once more where it did not come, before
+// the page says so, as a network that drops a request now and then, or a
+// host busy for a moment, would have it fail the whole page for one file.
+// (The script that did not come has not run: it runs once.)
+export function loadScript(file) {
+    return scriptRun(file).catch(() => scriptRun(file));
 }
 
 // A file fetched ahead, as the page will use it (as: 'script' or 'fetch',

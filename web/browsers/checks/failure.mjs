@@ -1,12 +1,15 @@
 // A page whose programs do not all arrive says so in its own language: a
 // sentence that names the program missing and what to do, with the file
 // that did not come as a detail, and no error object's English ("Error:").
-// The page is served from a host of its own, whose folder lacks a file.
+// The page is served from a host of its own, whose folder lacks a file. A
+// file that does not come once, from a host busy for a moment, is asked
+// for again, and the page runs.
 import assert from 'node:assert/strict';
 import {cpSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {Person} from '../person.mjs';
+import {triangle_check} from '../programs.mjs';
 import {serve} from '../server.mjs';
 import {desktop} from '../tables.mjs';
 import {fillWords, pageLanguages, pageWords} from '../../page/words.js';
@@ -39,7 +42,32 @@ async function servedWithout(state, file, body) {
     }
 }
 
+// What a host refuses once: a program's script and its WebAssembly.
+const refusedOnce = ['triangle_check.js', 'triangle_check.wasm'];
+
 export function declare(check, state) {
+    check(
+        "a program's script and WebAssembly, each refused once by a busy host, are fetched again, and it runs",
+        {on: ['served']},
+        async () => {
+            const host = await serve(state.pageFolder);
+            try {
+                for (const file of refusedOnce) host.refuseOnce(file);
+                // Each refusal, which the engine reports: no fault of the page's.
+                await state.person.provoking(() =>
+                    state.person.inFreshTab(state.engine, desktop, async (tab) => {
+                        const person = new Person(tab);
+                        await person.open(`${host.origin}/`);
+                        await person.choose('triangle_check', triangle_check.prompt);
+                        await person.type('3 4 5\r');
+                        await person.waitForEnd('triangle_check');
+                    }),
+                );
+            } finally {
+                await host.stop();
+            }
+        },
+    );
     for (const [file, name] of missing) {
         check(`without ${file}, the page says in each language that ${name} did not load`, {on: ['served']}, () =>
             servedWithout(state, file, (host) =>
