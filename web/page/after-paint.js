@@ -3,20 +3,21 @@
 // follow (page.js, whose loading of programs fetches the terminal's,
 // xterm.js, when it is wanted). The single file holds its scripts and has
 // no need of this.
-import {pageScript, programFiles, terminalScript} from './files.js';
+import {pageScript, programFiles} from './files.js';
 import {afterFrame} from './frames.js';
 import {addressedProgram, servedFolder} from './opened.js';
 import {preload} from './fetch.js';
 
-// A program that the address names is wanted at once, and the terminal to
-// run it in: their files are fetched beside the page's scripts, not after
-// them. (Served only: a file: address fetches nothing ahead.)
+// A program that the address names is wanted at once: its files are
+// fetched beside the page's scripts, not after them. The terminal to run
+// it in is not: its script, fetched beside them, held the first prompt
+// back on a slow phone; it comes once that prompt shows, as the terminal
+// is made. (Served only: a file: address fetches nothing ahead.)
 const named = addressedProgram();
 const wanted =
     named === null || !servedFolder
         ? []
         : [
-              [terminalScript, 'script'],
               [programFiles(named).script, 'script'],
               [programFiles(named).wasm, 'fetch'],
           ];

@@ -4,12 +4,13 @@
 // terminal (xterm.js) is made when a program is first wanted, not before:
 // its making is the heaviest step of the page's start, and a page opened to
 // read or to choose does without it. The program that the address names is
-// loaded at once, beside the terminal's script; the terminal's script and
-// the other programs follow one by one in idle time, so that a slow phone
-// shows the prompt asked for at once, and, once they are all loaded, every
-// WebAssembly compiled (the page is ready), the page fetches nothing more
-// (served, its service worker then caches the release for a visit with no
-// network). A program chosen before that is loaded at once.
+// loaded at once, and the terminal's script once its prompt shows; then
+// the terminal's script (where no program was named) and the other programs
+// follow one by one in idle time, so that a slow phone shows the prompt
+// asked for at once, and, once they are all loaded, every WebAssembly
+// compiled (the page is ready), the page fetches nothing more (served, its
+// service worker then caches the release for a visit with no network). A
+// program chosen before that is loaded at once.
 import {idle} from './frames.js';
 import {cacheForOffline, offerManifest} from './install.js';
 import {KeysBar} from './keys-bar.js';
@@ -110,8 +111,9 @@ const readyToRun = (name) =>
         }),
     );
 
-// The program that the address names at once, with the terminal's script;
-// then that script (terminalFetched) and the programs, one by one, each
+// The program that the address names at once, and its terminal once its
+// prompt shows; then the terminal's script (terminalFetched, which has
+// come where a program was named) and the programs, one by one, each
 // when the page is idle, in tasks of their own: no one step keeps a slow
 // phone from answering for long.
 startFromAddress();
