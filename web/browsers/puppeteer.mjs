@@ -245,11 +245,24 @@ export class PuppeteerEngine extends Engine {
     // A tab of the desktop's size, or of a phone's, touched where the
     // engine's driver can emulate a touch screen (Chromium's).
     async open(size, touch = false) {
-        const page = await this.browser.newPage();
+        const page = await this.newTab();
         const tab = new PuppeteerTab(page, this);
         tab.touch = touch;
         await this.resize(tab, size);
         return tab;
+    }
+
+    // A new tab. Chromium, asked for one as the tab before it closes, now
+    // and then answers that "Session with given id not found", and then
+    // opens the next one asked for: a race in the driver, not the page's,
+    // so asked once more.
+    async newTab() {
+        try {
+            return await this.browser.newPage();
+        } catch (error) {
+            if (!error.message.includes('Session with given id not found')) throw error;
+            return this.browser.newPage();
+        }
     }
 
     // Returns the width that the page has. A size may be zoomed: size.zoom
