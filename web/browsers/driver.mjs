@@ -121,9 +121,9 @@ export class Engine {
 // What runs in the page is a function, given its arguments (inPage): an
 // element is named by one that returns it. problems: the engine's (above),
 // where a driver puts what the tab reports. failedRequests: each request of
-// the tab's that did not come, with the engine's reason, where its driver
-// tells them: not a fault in itself (a page left or closed cancels its own),
-// but what explains a page that never came.
+// the tab's that did not come, with the engine's reason or the host's
+// status, where its driver tells them: not a fault in itself (a page left
+// or closed cancels its own), but what explains a page that never came.
 export class Tab {
     constructor(engine) {
         this.engine = engine;

@@ -39,6 +39,9 @@ class PuppeteerTab extends Tab {
         page.on('requestfailed', (request) =>
             this.failedRequests.push(`${request.url()}: ${request.failure()?.errorText ?? 'failed'}`),
         );
+        page.on('response', (response) => {
+            if (response.status() >= 400) this.failedRequests.push(`${response.url()}: HTTP ${response.status()}`);
+        });
     }
 
     async goto(url) {
@@ -252,15 +255,15 @@ export class PuppeteerEngine extends Engine {
         return tab;
     }
 
-    // A new tab. Chromium, asked for one as the tab before it closes, now
-    // and then answers that "Session with given id not found", and then
-    // opens the next one asked for: a race in the driver, not the page's,
-    // so asked once more.
+    // A new tab. Chromium, asked for one just after the tab before it has
+    // closed, now and then answers that "Session with given id not found",
+    // and then opens the next one asked for: a race in the driver, not the
+    // page's, so asked once more.
     async newTab() {
         try {
             return await this.browser.newPage();
         } catch (error) {
-            if (!error.message.includes('Session with given id not found')) throw error;
+            if (!String(error?.message).includes('Session with given id not found')) throw error;
             return this.browser.newPage();
         }
     }

@@ -33,8 +33,11 @@ export async function serve(folder, types = {}) {
             release();
         };
     };
-    const refused = new Set(); // file names refused the next time they are asked for
-    served.refuseOnce = (name) => refused.add(name);
+    // The names of the files refused the next time they are asked for.
+    served.refusing = new Set();
+    served.refuseOnce = (name) => {
+        served.refusing.add(name);
+    };
     const server = createServer(async (request, response) => {
         if (served.offline) {
             request.socket.destroy();
@@ -42,7 +45,7 @@ export async function serve(folder, types = {}) {
         }
         const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
         await held.get(name);
-        if (refused.delete(name)) {
+        if (served.refusing.delete(name)) {
             response.writeHead(503).end();
             return;
         }

@@ -13,10 +13,12 @@ export class FileNotLoaded extends Error {
     }
 }
 
-function scriptRun(file) {
+// A classic script run, from the file's address or another of its (src);
+// else the error that the file did not come.
+function scriptRun(file, src = file) {
     return new Promise((resolve, reject) => {
         const script = document.createElement('script');
-        script.src = file;
+        script.src = src;
         script.onload = resolve;
         script.onerror = () => {
             script.remove();
@@ -26,12 +28,17 @@ function scriptRun(file) {
     });
 }
 
-// A classic script, run: fetched once more where it did not come, before
-// the page says so, as a network that drops a request now and then, or a
-// host busy for a moment, would have it fail the whole page for one file.
-// (The script that did not come has not run: it runs once.)
+// A classic script, run: asked for once more, a moment later, where it did
+// not come, before the page says so, as a network that drops a request now
+// and then, or a host busy for a moment, would have one file fail the whole
+// page. (The script that did not come has not run: it runs once.) Asked for
+// at another address of the file, a query that hosts and the service worker
+// pass over: WebKit answers a script at the first address with the failure
+// of its fetch ahead (preload), where there was one.
 export function loadScript(file) {
-    return scriptRun(file).catch(() => scriptRun(file));
+    return scriptRun(file).catch(() =>
+        new Promise((resolve) => setTimeout(resolve, 300)).then(() => scriptRun(file, `${file}?again`)),
+    );
 }
 
 // A file fetched ahead, as the page will use it (as: 'script' or 'fetch',

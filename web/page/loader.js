@@ -64,12 +64,13 @@ export function terminalLoaded() {
 // The terminal's script ahead of need. Served, it is fetched, and run only
 // when a program is first wanted: its running is the page's longest task,
 // which a slow phone would spend in the middle of the reader's first taps.
-// From the disk, where nothing is fetched ahead, loaded and run.
+// From the disk, where nothing is fetched ahead, loaded and run; and so
+// where the fetch ahead did not come, as any script is asked for again.
 export function terminalFetched() {
     if (self.Terminal || !servedFolder) return terminalLoaded();
     return new Promise((resolve, reject) => {
         const link = preload(terminalScript, 'script');
         link.onload = resolve;
-        link.onerror = () => reject(new FileNotLoaded(terminalScript));
+        link.onerror = () => terminalLoaded().then(resolve, reject);
     });
 }

@@ -42,29 +42,35 @@ async function servedWithout(state, file, body) {
     }
 }
 
-// What a host refuses once: a program's script and its WebAssembly.
-const refusedOnce = ['triangle_check.js', 'triangle_check.wasm'];
+// What a host refuses once: a program's script and its WebAssembly, and
+// the terminal's script, which the page fetches ahead of its need.
+const refusedOnce = ['triangle_check.js', 'triangle_check.wasm', 'xterm.js'];
 
 export function declare(check, state) {
     check(
-        "a program's script and WebAssembly, each refused once by a busy host, are fetched again, and it runs",
+        "a program's files and the terminal's, each refused once by a busy host, are fetched again, and it runs",
         {on: ['served']},
         async () => {
-            const host = await serve(state.pageFolder);
-            try {
-                for (const file of refusedOnce) host.refuseOnce(file);
-                // Each refusal, which the engine reports: no fault of the page's.
-                await state.person.provoking(() =>
-                    state.person.inFreshTab(state.engine, desktop, async (tab) => {
+            // The page, and the page that names the program, whose files
+            // it fetches ahead (preloads).
+            for (const address of ['', '#triangle_check']) {
+                const host = await serve(state.pageFolder);
+                try {
+                    for (const file of refusedOnce) host.refuseOnce(file);
+                    await state.person.inFreshTab(state.engine, desktop, async (tab) => {
                         const person = new Person(tab);
-                        await person.open(`${host.origin}/`);
-                        await person.choose('triangle_check', triangle_check.prompt);
+                        // Each refusal, which the engine reports as the page
+                        // loads: no fault of the page's.
+                        await person.provoking(() => person.open(`${host.origin}/${address}`));
+                        assert.deepEqual([...host.refusing], [], `${address}: files never asked for`);
+                        if (address === '') await person.choose('triangle_check', triangle_check.prompt);
+                        else await person.waitForScreen('has', triangle_check.prompt);
                         await person.type('3 4 5\r');
                         await person.waitForEnd('triangle_check');
-                    }),
-                );
-            } finally {
-                await host.stop();
+                    });
+                } finally {
+                    await host.stop();
+                }
             }
         },
     );
