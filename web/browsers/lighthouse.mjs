@@ -1,7 +1,7 @@
 // Lighthouse's judgement of the served page, on a phone (its default: a
 // slow phone on a slow network, simulated), in English and in Hungarian,
-// and on a desktop, in Chromium:
-// the median of three runs of each, with the figures that a person feels,
+// and on a desktop, in Chromium: the median of three runs on the phone, one
+// run of each other form, with the figures that a person feels,
 // the layout's shift and the time that the page does not answer; and each
 // run's figures, so that a drift shows in the log.
 //   node browsers/lighthouse.mjs PAGE
@@ -23,7 +23,6 @@ if (!page) {
     process.exit(2);
 }
 const {version} = JSON.parse(readFileSync(new URL('../node_modules/lighthouse/package.json', import.meta.url)));
-const runs = 3;
 // Performance moves with the machine's load, the phone's most: the
 // simulated slow phone multiplies every long task of the page's start.
 // The floors sit below the spread of many runs of one commit, idle and
@@ -53,11 +52,15 @@ const failures = [];
 const rows = [];
 try {
     // The page in each of its languages: Hungarian on the phone, where its
-    // longer words have least room.
-    for (const [form, address, config, floor, ceiling] of [
-        ['mobile', '', undefined, lowest.mobile, mostBlocking.mobile],
-        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile, mostBlocking.mobile],
-        ['desktop', '', desktop, lowest.desktop, Infinity],
+    // longer words have least room. The phone's figures, the ones that a
+    // slow machine moves, are the median of three runs; the other forms'
+    // single runs have sat far inside their gates, idle and beside a busy
+    // core alike (the commit that made them single gives the figures), and
+    // each run of Lighthouse is several seconds of the web stage.
+    for (const [form, address, config, floor, ceiling, runs] of [
+        ['mobile', '', undefined, lowest.mobile, mostBlocking.mobile, 3],
+        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile, mostBlocking.mobile, 1],
+        ['desktop', '', desktop, lowest.desktop, Infinity, 1],
     ]) {
         const results = [];
         for (let i = 0; i < runs; i++) {
@@ -85,7 +88,7 @@ try {
         const figure = (audit) => median(results.map((lhr) => lhr.audits[audit].numericValue));
         const shifts = results.map((lhr) => lhr.audits['cumulative-layout-shift'].numericValue);
         rows.push(
-            `| ${form} | ${Object.values(scores).join(' | ')} | ${figure('first-contentful-paint').toFixed(0)} ms | ` +
+            `| ${form}${runs > 1 ? `, the median of ${runs} runs` : ''} | ${Object.values(scores).join(' | ')} | ${figure('first-contentful-paint').toFixed(0)} ms | ` +
                 `${figure('largest-contentful-paint').toFixed(0)} ms | ${figure('total-blocking-time').toFixed(0)} ms | ` +
                 `${Math.max(...shifts).toFixed(3)} |`,
         );
@@ -96,14 +99,14 @@ try {
         if (shifts.some((shift) => shift > 0)) failures.push(`${form}: the layout shifts (${shifts.join(', ')})`);
         if (figure('total-blocking-time') > ceiling)
             failures.push(
-                `${form}: the median blocking time is ${figure('total-blocking-time').toFixed(0)} ms, above ${ceiling}`,
+                `${form}: the ${runs > 1 ? 'median ' : ''}blocking time is ${figure('total-blocking-time').toFixed(0)} ms, above ${ceiling}`,
             );
     }
 } finally {
     await chromium.kill();
     await served.stop();
 }
-console.log(`Lighthouse ${version} on the served page, the median of ${runs} runs:`);
+console.log(`Lighthouse ${version} on the served page:`);
 console.log(
     '| | performance | accessibility | best practices | SEO | first paint | largest paint | blocking | layout shift (most) |',
 );
