@@ -78,7 +78,9 @@ export class Engine {
             if (!abilities.has(ability)) throw new Error(`${name}: no ability named ${ability}`);
     }
 
-    // Starts the browser.
+    // Starts the browser. ahead: the reader's settings (settings, above)
+    // that its tabs will be opened in, for a driver that launches a browser
+    // of each setting's own.
     async launch() {
         owed(this, 'launch');
     }

@@ -201,7 +201,11 @@ export class PuppeteerEngine extends Engine {
         super(name, name === 'firefox' ? firefoxCannot : {});
     }
 
-    async launch() {
+    // ahead: the reader's settings that tabs will be opened in. Firefox,
+    // which takes them only at launch, launches a browser of each now, beside
+    // its own, rather than in the middle of the check that first needs it.
+    async launch(ahead = []) {
+        if (this.name === 'firefox') for (const setting of ahead) this.inSetting(setting).catch(() => {});
         this.browser = await this.launched();
     }
 
@@ -237,12 +241,17 @@ export class PuppeteerEngine extends Engine {
     // with the engine.
     async openIn(setting, size, touch = false) {
         if (this.name !== 'firefox') return super.openIn(setting, size, touch);
-        this.inSettings ??= new Map();
-        if (!this.inSettings.has(setting)) this.inSettings.set(setting, this.launched(firefoxSettings[setting]));
-        const tab = new PuppeteerTab(await (await this.inSettings.get(setting)).newPage(), this);
+        const tab = new PuppeteerTab(await (await this.inSetting(setting)).newPage(), this);
         tab.touch = touch;
         await this.resize(tab, size);
         return tab;
+    }
+
+    // Firefox's browser of a reader's setting, launched once.
+    inSetting(setting) {
+        this.inSettings ??= new Map();
+        if (!this.inSettings.has(setting)) this.inSettings.set(setting, this.launched(firefoxSettings[setting]));
+        return this.inSettings.get(setting);
     }
 
     // A tab of the desktop's size, or of a phone's, touched where the

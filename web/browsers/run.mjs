@@ -39,6 +39,7 @@ import {pathToFileURL} from 'node:url';
 import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
 import {Misnamed, answerFor, declaring, enlist, notRun, everyWay, totals} from './check.mjs';
+import {settings} from './driver.mjs';
 import {Person} from './person.mjs';
 import {PuppeteerEngine} from './puppeteer.mjs';
 import {serve} from './server.mjs';
@@ -249,7 +250,11 @@ describe('the engines', {concurrency: true}, () => {
     for (const {engine, ways: planned} of plan) {
         const {name} = engine;
         describe(name, {concurrency: 1}, () => {
-            before(() => engine.launch(), {timeout: 120_000});
+            // The reader's settings that its checks will open tabs in.
+            const ahead = [
+                ...new Set(planned.flatMap(({planned: checks}) => checks.flatMap(({needs}) => needs))),
+            ].filter((need) => need in settings);
+            before(() => engine.launch(ahead), {timeout: 120_000});
             after(() => engine.close(), {timeout: 30_000});
 
             for (const {way, state, planned: checks} of planned) {
