@@ -53,7 +53,7 @@ export function whyNot(needs, engine, way = {}) {
 // stopped answering; way and state: the way of opening the page and its
 // state, whose beforeEach and afterEach, where it has them, run around the
 // body, within its time limit.
-export function enlist(where, engine, {what, timeout = 90_000, needs = [], body}, way = {}, state = {}) {
+export function enlist(where, engine, {what, timeout = 90_000, needs = [], reset = false, body}, way = {}, state = {}) {
     const name = `${where}: ${what}`;
     outcomes.set(name, 'never started');
     it(what, {timeout: timeout + 10_000}, async (t) => {
@@ -75,11 +75,11 @@ export function enlist(where, engine, {what, timeout = 90_000, needs = [], body}
         });
         const start = engine.problems?.length ?? 0;
         const run = async () => {
-            await way.beforeEach?.(state);
+            await way.beforeEach?.(state, {reset});
             try {
                 await body();
             } finally {
-                await way.afterEach?.(state);
+                await way.afterEach?.(state, {reset});
             }
         };
         let failure = null;
@@ -92,6 +92,8 @@ export function enlist(where, engine, {what, timeout = 90_000, needs = [], body}
         }
         // What the page reported outranks what the check found.
         const problems = reported(engine, start);
+        // The page of a check that failed is left to no other (reset).
+        state.lastPassed = failure === null && problems.length === 0;
         if (problems.length > 0) {
             const also = failure === null ? '' : `\nand the check found: ${failure.message}`;
             throw new Error(`the page reported, during "${what}":\n${problems.join('\n')}${also}`);
@@ -104,7 +106,7 @@ export function enlist(where, engine, {what, timeout = 90_000, needs = [], body}
 // The ways of opening the page that a check runs on where it names none.
 export const everyWay = ['served', 'disk', 'single-file', 'phone'];
 
-const declarationKeys = ['on', 'engines', 'needs', 'timeout'];
+const declarationKeys = ['on', 'engines', 'needs', 'timeout', 'reset'];
 
 // A name given that does not exist, or a checks file that declares no
 // check: the run stops before it begins, saying which and where.
@@ -131,7 +133,8 @@ function checkNames(file, what, declaration, body, known) {
     names('on', 'way of opening', known.ways);
     names('engines', 'engine', known.engines);
     names('needs', 'ability', [...abilities]);
-    const {timeout} = declaration;
+    const {timeout, reset} = declaration;
+    if (reset !== undefined && typeof reset !== 'boolean') throw wrong('reset is true or false');
     if (timeout !== undefined && !(Number.isFinite(timeout) && timeout > 0)) throw wrong('timeout is not a time in ms');
 }
 
@@ -143,22 +146,27 @@ function checkNames(file, what, declaration, body, known) {
 //   needs: the abilities (driver.mjs) that it needs: where the engine or
 //     the way lacks one, the check is counted as not run, with the reason
 //     (whyNot); the one way to say that a check cannot run here;
-//   timeout: its time limit in ms, where not the way's.
+//   timeout: its time limit in ms, where not the way's;
+//   reset: true where the check changes nothing of the page but what a
+//     run of a program changes: it may begin on the page that the check
+//     before it ended on, where that one passed and said so too, reset
+//     through the page's seam (pageUnderTest.reset()) in place of a fresh
+//     tab and load (run.mjs's ways).
 // Every name is checked (checkNames), whether or not the check runs here;
 // one that runs here, for this way and engine, is put in planned, as
-// {what, timeout, needs, body}. file: the checks file's {name, declared}, whose
+// {what, timeout, needs, reset, body}. file: the checks file's {name, declared}, whose
 // declared counts its checks.
 export function declaring(file, engine, way, known, planned) {
     return (what, declaration = {}, body) => {
         checkNames(file.name, what, declaration, body, known);
         file.declared++;
-        const {on = everyWay, engines, needs = [], timeout = way.timeout} = declaration;
+        const {on = everyWay, engines, needs = [], timeout = way.timeout, reset = false} = declaration;
         if (!on.includes(way.name) || (engines !== undefined && !engines.includes(engine.name))) return;
         if (planned.some((other) => other.what === what))
             throw new Misnamed(
                 `checks/${file.name}: "${what}": a second check of that name in ${engine.name}, ${way.name}`,
             );
-        planned.push({what, timeout, needs, body});
+        planned.push({what, timeout, needs, reset, body});
     };
 }
 

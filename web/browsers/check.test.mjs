@@ -31,6 +31,7 @@ describe("a check's declaration", () => {
         [{engine: ['firefox']}, 'no declaration named engine'],
         [{on: 'served'}, 'on is not a list'],
         [{timeout: '90 s'}, 'timeout is not a time in ms'],
+        [{reset: 'yes'}, 'reset is true or false'],
     ]) {
         it(`names only what exists: ${JSON.stringify(declaration)}`, () => {
             // Misnamed whether or not the check would run in this way and engine.

@@ -154,8 +154,12 @@ const fromFile = {
 // also the phone's page. Each check of one of these begins with a fresh tab,
 // the page open in it, and nothing left stored by a check before it; and
 // ends with its tab closed, whatever it left the page in: a check that
-// fails half-way fails alone. Then the ways that checks files declare, each
-// on the served folder, with what they keep between their checks.
+// fails half-way fails alone. But a check that declares reset (check.mjs)
+// begins on the page that the check before it ended on, where that one
+// passed and declared reset too, reset through the page's seam: the same
+// page as a fresh one for what it looks at, without a tab and a load of
+// its own. Then the ways that checks files declare, each on the served
+// folder, with what they keep between their checks.
 const ownWays = [
     pageFolder && {name: 'served', url: () => `${served.origin}/`},
     pageFolder && {name: 'disk', url: () => pathToFileURL(join(pageFolder, 'index.html')).href, cannot: fromFile},
@@ -164,15 +168,34 @@ const ownWays = [
         ? {name: 'phone', url: () => `${served.origin}/`, phone: true}
         : {name: 'phone', url: () => pathToFileURL(singleFile).href, phone: true, cannot: fromFile},
 ].filter((way) => way && chosen(way.name));
+const closed = (person) => person?.tab?.close().catch(() => {});
 const ways = [
     ...ownWays.map(({name, url, phone: onPhone = false, cannot = {}}) => ({
         name,
         cannot,
         timeout: 90_000,
-        async open() {},
-        async close() {},
-        async beforeEach(state) {
+        async open(state) {
+            state.kept = null; // the page that a check declaring reset left
+        },
+        async close(state) {
+            await closed(state.kept);
+            state.kept = null;
+        },
+        async beforeEach(state, {reset}) {
             const {engine} = state;
+            const kept = state.kept ?? null;
+            state.kept = null;
+            const clean = () =>
+                kept.tab.evaluate(stored).then(
+                    (left) => !left,
+                    () => false,
+                );
+            if (reset && kept !== null && state.lastPassed && (await clean())) {
+                await kept.tab.evaluate(() => pageUnderTest.reset());
+                state.person = kept;
+                return;
+            }
+            await closed(kept);
             const size = onPhone ? phone : desktop;
             const soft = onPhone && engine.cannot.softKeyboard === undefined;
             const person = new Person(await engine.open(size, onPhone), {soft, size, firstPrompt: state.firstPrompt});
@@ -183,10 +206,11 @@ const ways = [
                 await person.open(url());
             }
         },
-        async afterEach(state) {
-            const tab = state.person?.tab;
+        async afterEach(state, {reset}) {
+            const {person} = state;
             state.person = null;
-            await tab?.close().catch(() => {});
+            if (reset && person) state.kept = person;
+            else await closed(person);
         },
     })),
     ...(pageFolder && chosen('served') ? checksFiles.flatMap((file) => file.module.ways ?? []) : []),

@@ -145,4 +145,12 @@ words.onSwitch((language) => {
     status.again();
 });
 
-openToTest(screen, current);
+// The page's test, between two checks of what the terminal does: the page
+// as it opened, its address too, with nothing in focus, at its top.
+openToTest(screen, current, () => {
+    runner.reset();
+    status.tell('choose');
+    history.replaceState(null, '', location.pathname + location.search);
+    document.activeElement?.blur();
+    scrollTo(0, 0);
+});

@@ -105,6 +105,22 @@ export class Runner {
         screen.started();
     }
 
+    // Back to no program chosen, as the page opened (its test's reset,
+    // seam.js): the run abandoned, the screen, the log and the manual page
+    // emptied, no link current, the keys in the keys' bar.
+    reset() {
+        if (this.current !== null) this.current.abandon();
+        this.current = null;
+        this.program = null;
+        this.wanted = null;
+        this.screen.clear();
+        this.log.replaceChildren();
+        this.manual.replaceChildren();
+        this.manual.removeAttribute('lang');
+        for (const link of this.links) link.removeAttribute('aria-current');
+        this.keysBar.show(null);
+    }
+
     // Another language: the manual page of the program that runs in it.
     switchedTo() {
         if (this.current !== null && this.manual.lang !== '') this.showManual(this.program);

@@ -1,10 +1,15 @@
 // What the page's test reads of it, and nothing else of its insides: the
 // terminal's columns, its input, its surface and its rows as drawn (null
 // until a program is first chosen and the terminal made), whether a row of
-// the screen continues the one above, and what the run sent to its program.
+// the screen continues the one above, and what the run sent to its program;
+// and the one thing that it does to it: reset(), the page back to no
+// program chosen, as it opened but for the terminal, once made, and the
+// programs, loaded, so that a check of what the terminal does may begin
+// where the check before it ended, without loading the page again.
 
-// screen: the Screen; current(): the run that has it, or null.
-export function openToTest(screen, current) {
+// screen: the Screen; current(): the run that has it, or null; reset():
+// the page back to no program chosen.
+export function openToTest(screen, current, reset) {
     self.pageUnderTest = {
         columns: () => screen.terminalColumns,
         get input() {
@@ -18,5 +23,6 @@ export function openToTest(screen, current) {
         },
         wrapped: (row) => screen.wrapped(row),
         sent: () => (current() === null ? [] : current().sent),
+        reset,
     };
 }

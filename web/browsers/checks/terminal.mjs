@@ -5,7 +5,9 @@
 // (or on the single file, where the run is given it alone), and on the
 // phone where a soft keyboard's typing, a finger or the phone's columns can
 // change it. state: the way's (run.mjs), whose person has the page open
-// when a check begins.
+// when a check begins. A check that does nothing to the page but run
+// programs declares reset: it may begin on the page that the check before
+// it ended on, reset (check.mjs).
 import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {calculator, circle_calc, prime_check} from '../programs.mjs';
@@ -20,7 +22,7 @@ export function declare(check, state) {
     const desktop = [state.pageFolder ? 'served' : 'single-file'];
     const typed = [...desktop, 'phone'];
     for (const row of editorRows) {
-        check(`the line editor: ${row.what}`, {on: typed}, async () => {
+        check(`the line editor: ${row.what}`, {on: typed, reset: true}, async () => {
             const p = person();
             await p.choose('calculator', calculatorPrompt);
             const cols = await p.columns();
@@ -32,18 +34,22 @@ export function declare(check, state) {
         });
     }
 
-    check('the line editor: C1 controls, typed or pasted, are neither shown nor sent', {on: typed}, async () => {
-        const p = person();
-        await p.choose('calculator', calculatorPrompt);
-        await p.type('6\u009b');
-        await p.paste(' /\u0085 3\u009b2J\u0090');
-        await p.waitForScreen('is', `${calculator.prompt}6 / 32J`);
-        await p.type('\b\b\r');
-        await p.waitForScreen('ends with', `${calculator.the_result}2.000000${calculator.question}`.trimStart());
-        assert.deepEqual(await p.sent(), ['6 / 3\n']);
-    });
+    check(
+        'the line editor: C1 controls, typed or pasted, are neither shown nor sent',
+        {on: typed, reset: true},
+        async () => {
+            const p = person();
+            await p.choose('calculator', calculatorPrompt);
+            await p.type('6\u009b');
+            await p.paste(' /\u0085 3\u009b2J\u0090');
+            await p.waitForScreen('is', `${calculator.prompt}6 / 32J`);
+            await p.type('\b\b\r');
+            await p.waitForScreen('ends with', `${calculator.the_result}2.000000${calculator.question}`.trimStart());
+            assert.deepEqual(await p.sent(), ['6 / 3\n']);
+        },
+    );
 
-    check('Ctrl-C shows ^C, ends the waiting program, and the status says so', {on: desktop}, async () => {
+    check('Ctrl-C shows ^C, ends the waiting program, and the status says so', {on: desktop, reset: true}, async () => {
         const p = person();
         await p.choose('prime_check', prime_check.prompt);
         await p.type('12\x03');
@@ -55,7 +61,7 @@ export function declare(check, state) {
         assert.deepEqual(await p.sent(), []);
     });
 
-    check('calculator: lines typed ahead wait for their reads', {on: desktop}, async () => {
+    check('calculator: lines typed ahead wait for their reads', {on: desktop, reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         // All four lines arrive, and echo, before the program has read the first.
@@ -72,7 +78,7 @@ export function declare(check, state) {
 
     check(
         'calculator: a line being typed stays whole after what the program writes meanwhile',
-        {on: typed},
+        {on: typed, reset: true},
         async () => {
             const p = person();
             await p.choose('calculator', calculatorPrompt);
@@ -87,7 +93,7 @@ export function declare(check, state) {
         },
     );
 
-    check('calculator: Ctrl-D at the prompt ends the input', {on: desktop}, async () => {
+    check('calculator: Ctrl-D at the prompt ends the input', {on: desktop, reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.type('\x04');
@@ -97,7 +103,7 @@ export function declare(check, state) {
 
     check(
         'the controls, each named, in sight; Ctrl-D and Ctrl-C do as the keys do, and leave the focus in the terminal',
-        {on: typed},
+        {on: typed, reset: true},
         async () => {
             const p = person();
             // While a program runs: once it has ended, its end and the
