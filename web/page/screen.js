@@ -22,6 +22,17 @@ export class Screen {
         this.words = words;
         this.focusIsFree = focusIsFree;
         this.first = new FirstScreen(box);
+        // Whether the whole room is in sight, as the browser last found it
+        // after a frame: what started() would otherwise ask by laying out
+        // the page at once, in the middle of a run's start, only to lay it
+        // out again for the frame that shows the prompt.
+        this.inSight = false;
+        new IntersectionObserver(
+            ([entry]) => {
+                this.inSight = entry.intersectionRatio >= 0.999;
+            },
+            {threshold: [0, 1]},
+        ).observe(box);
         this.made = null; // the terminal and its elements, once made (terminal.js)
         this.inUse = false; // whether a run has started
         // columns: the columns that what is written now meets: the
@@ -159,9 +170,10 @@ export class Screen {
     // A run has started: the terminal has the focus, or, not made yet, is
     // made all the same after a while (a run that writes nothing for a
     // while); and in sight, where the page is taller than the screen (a
-    // phone, a zoom): the terminal draws nothing while it is out of sight.
+    // phone, a zoom) and it is not: the terminal draws nothing while it is
+    // out of sight.
     started() {
-        this.box.scrollIntoView({block: 'nearest'});
+        if (!this.inSight) this.box.scrollIntoView({block: 'nearest'});
         if (this.made !== null) this.focus();
         else setTimeout(() => this.soon(), 1000);
     }
