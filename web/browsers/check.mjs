@@ -47,7 +47,7 @@ export function whyNot(needs, engine, way = {}) {
     return undefined;
 }
 
-// Puts a planned check ({what, timeout, needs, body}, declaring's) in
+// Puts a planned check ({what, timeout, needs, reset, body}, declaring's) in
 // node:test, under the name where: what. where: the engine and way, for the
 // names; engine: the engine's state, whose hung says where its driver
 // stopped answering; way and state: the way of opening the page and its
@@ -74,9 +74,11 @@ export function enlist(where, engine, {what, timeout = 90_000, needs = [], reset
             }, timeout);
         });
         const start = engine.problems?.length ?? 0;
+        // The way's afterEach runs whatever its beforeEach did: a tab that it
+        // opened, or took from the check before, is closed or kept by it.
         const run = async () => {
-            await way.beforeEach?.(state, {reset});
             try {
+                await way.beforeEach?.(state, {reset});
                 await body();
             } finally {
                 await way.afterEach?.(state, {reset});

@@ -31,7 +31,8 @@
 // engine, check(what, declaration, body) and the way's state: {engine,
 // way, person, firstPrompt, figures, screenshots, pageFolder}, whose
 // person (person.mjs) has the page open in a fresh tab of its own when a
-// check of one of the ways here begins.
+// check of one of the ways here begins (or, for a check that declares
+// reset, the page that the check before it left, reset: below).
 import assert from 'node:assert/strict';
 import {mkdirSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
@@ -190,9 +191,11 @@ const ways = [
                     (left) => !left,
                     () => false,
                 );
-            if (reset && kept !== null && state.lastPassed && (await clean())) {
-                await kept.tab.evaluate(() => pageUnderTest.reset());
+            if (reset && kept?.tab && state.lastPassed && (await clean())) {
+                // The check's from now: afterEach closes it, or keeps it
+                // for no other where the reset fails.
                 state.person = kept;
+                await kept.tab.evaluate(() => pageUnderTest.reset());
                 return;
             }
             await closed(kept);

@@ -145,12 +145,13 @@ words.onSwitch((language) => {
     status.again();
 });
 
-// The page's test, between two checks of what the terminal does: the page
-// as it opened, its address too, with nothing in focus, at its top.
+// The page's test, between two checks of what the terminal does: no
+// program chosen, the address without one, nothing in focus, the page at
+// its top (seam.js says what stays).
 openToTest(screen, current, () => {
     runner.reset();
     status.tell('choose');
     history.replaceState(null, '', location.pathname + location.search);
     document.activeElement?.blur();
-    scrollTo(0, 0);
+    screen.toTop();
 });

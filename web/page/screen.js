@@ -25,14 +25,22 @@ export class Screen {
         // Whether the whole room is in sight, as the browser last found it
         // after a frame: what started() would otherwise ask by laying out
         // the page at once, in the middle of a run's start, only to lay it
-        // out again for the frame that shows the prompt.
+        // out again for the frame that shows the prompt. The observer sees
+        // the layout's viewport; where the visual viewport shows less of it
+        // (a pinch's zoom, a soft keyboard that shrinks only the visual
+        // viewport, as on iOS), the room is not taken to be in sight.
         this.inSight = false;
         new IntersectionObserver(
-            ([entry]) => {
-                this.inSight = entry.intersectionRatio >= 0.999;
+            (entries) => {
+                this.inSight = entries[entries.length - 1].intersectionRatio >= 0.999;
             },
             {threshold: [0, 1]},
         ).observe(box);
+        this.visualWhole = true;
+        const visual = self.visualViewport;
+        visual?.addEventListener('resize', () => {
+            this.visualWhole = visual.scale === 1 && visual.height >= document.documentElement.clientHeight - 1;
+        });
         this.made = null; // the terminal and its elements, once made (terminal.js)
         this.inUse = false; // whether a run has started
         // columns: the columns that what is written now meets: the
@@ -173,9 +181,16 @@ export class Screen {
     // phone, a zoom) and it is not: the terminal draws nothing while it is
     // out of sight.
     started() {
-        if (!this.inSight) this.box.scrollIntoView({block: 'nearest'});
+        if (!this.inSight || !this.visualWhole) this.box.scrollIntoView({block: 'nearest'});
         if (this.made !== null) this.focus();
         else setTimeout(() => this.soon(), 1000);
+    }
+
+    // The page back at its top (its test's reset): whether the room is in
+    // sight is known again once the browser next says so.
+    toTop() {
+        scrollTo(0, 0);
+        this.inSight = false;
     }
 
     // The terminal made as soon as a frame is drawn.

@@ -3,9 +3,11 @@
 // until a program is first chosen and the terminal made), whether a row of
 // the screen continues the one above, and what the run sent to its program;
 // and the one thing that it does to it: reset(), the page back to no
-// program chosen, as it opened but for the terminal, once made, and the
-// programs, loaded, so that a check of what the terminal does may begin
-// where the check before it ended, without loading the page again.
+// program chosen, as it opened but for what a page open a while has (the
+// terminal, once made; the programs, loaded; the log, which speaks at once;
+// the last program's language on the terminal and the log, until the next
+// starts), so that a check of what the terminal does may begin where the
+// check before it ended, without loading the page again.
 
 // screen: the Screen; current(): the run that has it, or null; reset():
 // the page back to no program chosen.
