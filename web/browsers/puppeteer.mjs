@@ -23,25 +23,31 @@ const firefoxSettings = {
 };
 
 class PuppeteerTab extends Tab {
-    constructor(page, engine) {
+    // reusable: whether, once closed, the tab may serve the next open()
+    // (PuppeteerEngine's spare): a tab of the engine's own browser, where
+    // nothing was set on it but its size.
+    constructor(page, engine, reusable = false) {
         super(engine);
         this.page = page;
         this.origin = null;
-        page.on('console', (message) => {
-            if (message.type() === 'error') this.problems.push(`console error: ${message.text()}`);
-        });
-        page.on('pageerror', (error) => this.problems.push(`page error: ${error.message}`));
-        page.on('request', (request) => {
-            const url = request.url();
-            if (this.origin !== null && !url.startsWith(this.origin) && !url.startsWith('data:'))
-                this.problems.push(`fetched from elsewhere: ${url}`);
-        });
-        page.on('requestfailed', (request) =>
-            this.failedRequests.push(`${request.url()}: ${request.failure()?.errorText ?? 'failed'}`),
-        );
-        page.on('response', (response) => {
-            if (response.status() >= 400) this.failedRequests.push(`${response.url()}: HTTP ${response.status()}`);
-        });
+        this.reusable = reusable;
+        this.listeners = {
+            console: (message) => {
+                if (message.type() === 'error') this.problems.push(`console error: ${message.text()}`);
+            },
+            pageerror: (error) => this.problems.push(`page error: ${error.message}`),
+            request: (request) => {
+                const url = request.url();
+                if (this.origin !== null && !url.startsWith(this.origin) && !url.startsWith('data:'))
+                    this.problems.push(`fetched from elsewhere: ${url}`);
+            },
+            requestfailed: (request) =>
+                this.failedRequests.push(`${request.url()}: ${request.failure()?.errorText ?? 'failed'}`),
+            response: (response) => {
+                if (response.status() >= 400) this.failedRequests.push(`${response.url()}: HTTP ${response.status()}`);
+            },
+        };
+        for (const [event, listener] of Object.entries(this.listeners)) page.on(event, listener);
     }
 
     async goto(url) {
@@ -91,12 +97,14 @@ class PuppeteerTab extends Tab {
     // Through Chromium's own protocol, which knows forced-colors too.
     async emulate(features) {
         this.needs('mediaFeatures');
+        this.reusable = false;
         this.mediaSession ??= await this.page.createCDPSession();
         await this.mediaSession.send('Emulation.setEmulatedMedia', {features: features.filter((f) => f.value !== '')});
     }
 
     async setFontSizes(standard, fixed) {
         this.needs('fontSizes');
+        this.reusable = false;
         // The session stays: the setting goes with it.
         this.fontSession ??= await this.page.createCDPSession();
         await this.fontSession.send('Page.setFontSizes', {fontSizes: {standard, fixed}});
@@ -190,7 +198,22 @@ class PuppeteerTab extends Tab {
         await this.page.screenshot({path});
     }
 
+    // The page left. What happens to it from now on is no check's: the
+    // tab reports nothing more. A reusable tab whose page leaves for a blank
+    // one at once is the engine's spare, where it has none; any other closes.
     async close() {
+        for (const [event, listener] of Object.entries(this.listeners)) this.page.off(event, listener);
+        const {engine} = this;
+        if (this.reusable && engine.spare === null) {
+            const left = await this.page.goto('about:blank', {timeout: 5000}).then(
+                () => true,
+                () => false,
+            );
+            if (left && engine.spare === null && engine.browser !== undefined) {
+                engine.spare = this.page;
+                return;
+            }
+        }
         await this.page.close();
     }
 }
@@ -199,6 +222,7 @@ export class PuppeteerEngine extends Engine {
     constructor(name) {
         if (name !== 'chromium' && name !== 'firefox') throw new Error(`puppeteer.mjs drives no engine named ${name}`);
         super(name, name === 'firefox' ? firefoxCannot : {});
+        this.spare = null; // a tab closed, kept for the next open()
     }
 
     // ahead: the reader's settings that tabs will be opened in. Firefox,
@@ -224,6 +248,8 @@ export class PuppeteerEngine extends Engine {
                           '--disable-background-networking',
                           '--disable-component-update',
                           '--no-first-run',
+                          // A page left is gone, as a closed one, not kept to come back to.
+                          '--disable-features=BackForwardCache',
                       ],
                   }
                 : {
@@ -255,10 +281,14 @@ export class PuppeteerEngine extends Engine {
     }
 
     // A tab of the desktop's size, or of a phone's, touched where the
-    // engine's driver can emulate a touch screen (Chromium's).
+    // engine's driver can emulate a touch screen (Chromium's): the spare,
+    // where there is one, else a new tab. A tab's own process and its
+    // making cost most of what a new one costs, and the spare's page is a
+    // new one all the same, as in WebKit's one window.
     async open(size, touch = false) {
-        const page = await this.newTab();
-        const tab = new PuppeteerTab(page, this);
+        const page = this.spare ?? (await this.newTab());
+        this.spare = null;
+        const tab = new PuppeteerTab(page, this, true);
         tab.touch = touch;
         await this.resize(tab, size);
         return tab;
@@ -296,6 +326,7 @@ export class PuppeteerEngine extends Engine {
     async close() {
         const browsers = [this.browser, ...(this.inSettings?.values() ?? [])];
         this.browser = undefined;
+        this.spare = null;
         this.inSettings = undefined;
         await Promise.all(
             browsers.map(async (launching) => {
