@@ -30,8 +30,9 @@
 // A checks file's declare(check, state) is given, for one way in one
 // engine, check(what, declaration, body) and the way's state: {engine,
 // way, person, firstPrompt, figures, screenshots, pageFolder}, whose
-// person (person.mjs) has the page open in a fresh tab of its own when a
-// check of one of the ways here begins (or, for a check that declares
+// person (person.mjs) has the page newly open in a tab of its own (a new
+// one, or the engine's spare: puppeteer.mjs) when a check of one of the
+// ways here begins (or, for a check that declares
 // reset, the page that the check before it left, reset: below).
 import assert from 'node:assert/strict';
 import {mkdirSync, readdirSync} from 'node:fs';
@@ -152,9 +153,10 @@ const fromFile = {
     clipboard: 'a page opened from a file is given no leave to read the clipboard',
 };
 // The ways of opening the page: without the folder, the single file is
-// also the phone's page. Each check of one of these begins with a fresh tab,
-// the page open in it, and nothing left stored by a check before it; and
-// ends with its tab closed, whatever it left the page in: a check that
+// also the phone's page. Each check of one of these begins with a tab of
+// its own, the page newly open in it, and nothing left stored by a check
+// before it; and ends with its tab closed, whatever it left the page in
+// (or kept as the engine's spare, its page left: puppeteer.mjs): a check that
 // fails half-way fails alone. But a check that declares reset (check.mjs)
 // begins on the page that the check before it ended on, where that one
 // passed and declared reset too, reset through the page's seam: the same
