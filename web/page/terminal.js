@@ -20,6 +20,28 @@ function followPreferences(terminal) {
     follow();
 }
 
+// The cursor blinks as xterm.js's own does, shown half a second and hidden
+// half a second, and shown afresh wherever the terminal draws it again; but
+// by a class of the room (style.css) that a timer turns on and off while the
+// terminal has the focus. xterm.js's own blink is a CSS animation, for
+// which a browser draws frame after frame for as long as the terminal has
+// the focus, though the cursor changes only twice a second: a cost to a
+// phone's battery, and to a desktop's processor, for nothing seen.
+function blinkCursor(terminal, box) {
+    let timer;
+    const restart = () => {
+        clearInterval(timer);
+        box.classList.remove('cursor-hidden');
+        if (terminal.options.cursorBlink && document.activeElement === terminal.textarea)
+            timer = setInterval(() => box.classList.toggle('cursor-hidden'), 500);
+    };
+    terminal.onRender(restart);
+    terminal.textarea.addEventListener('focus', restart);
+    terminal.textarea.addEventListener('blur', restart);
+    // After followPreferences' own listener, which sets cursorBlink.
+    matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', restart);
+}
+
 // box: its room; cols: its columns; fontSize: its font's; width: the
 // columns that a code point takes (layout.js); words: the page's, for its
 // input's label. Gives the terminal, the surface that it draws on (which a
@@ -53,6 +75,7 @@ export function makeTerminal({box, cols, fontSize, width, words}) {
     terminal.unicode.activeVersion = 'page';
     followPreferences(terminal);
     terminal.open(box);
+    blinkCursor(terminal, box);
     // A soft keyboard that leaves what is typed as typed: no capitals, no
     // corrections, no suggestions.
     const input = terminal.textarea;

@@ -64,21 +64,34 @@ function forcedColoursCheck(check, state) {
     );
 }
 
-// A blinking cursor is a CSS animation on the screen: with less motion asked
-// for, none runs.
+// The cursor blinks: in a second and a bit, its cell is seen both as the
+// cursor and as the text that it stands on. With less motion asked for, it
+// stays as it is, and nothing on the page is animated.
 function motionCheck(check, state) {
     const declaration = {on: ['served'], needs: ['lessMotion']};
     check('the cursor blinks, but not where the reader asks for less motion', declaration, async () => {
-        const animations = async (p) => {
+        const seen = async (p) => {
             await p.choose('calculator', calculatorPrompt);
             await p.waitFor(() => document.activeElement === pageUnderTest.input, "the terminal's focus");
             return p.tab.evaluate(
-                () => new Promise((done) => setTimeout(() => done(document.getAnimations().length), 100)),
+                () =>
+                    new Promise((done) => {
+                        const looks = new Set();
+                        const start = performance.now();
+                        const look = () => {
+                            const cursor = pageUnderTest.rows.querySelector('.xterm-cursor');
+                            const style = getComputedStyle(cursor);
+                            looks.add(`${style.backgroundColor} ${style.color}`);
+                            if (performance.now() - start < 1200) setTimeout(look, 50);
+                            else done({looks: looks.size, animations: document.getAnimations().length});
+                        };
+                        look();
+                    }),
             );
         };
-        assert.ok((await animations(state.person)) > 0, 'the cursor does not blink at all');
+        assert.equal((await seen(state.person)).looks, 2, 'the cursor does not blink');
         await state.person.inSetting(state.engine, 'lessMotion', async (p) =>
-            assert.equal(await animations(p), 0, 'something moves'),
+            assert.deepEqual(await seen(p), {looks: 1, animations: 0}, 'something moves'),
         );
     });
 }
