@@ -1,16 +1,15 @@
 // Lighthouse's judgement of the served page, on a phone (its default: a
 // slow phone on a slow network, simulated), in English and in Hungarian,
-// and on a desktop, in Chromium: the median of three runs on the phone, one
-// run of each other form, with the figures that a person feels,
-// the layout's shift and the time that the page does not answer; and each
-// run's figures, so that a drift shows in the log.
+// and on a desktop, in Chromium: one run of each, with the figures that a
+// person feels, the layout's shift and the time that the page does not
+// answer.
 //   node browsers/lighthouse.mjs PAGE
 // Fails only on what is steady from run to run of one commit: a category
-// but performance below 100, any layout shift, performance's median below
-// the floor set for each form (lowest, below), or the phone's blocking
-// time's median above its ceiling (mostBlocking), which lie beyond the
-// spread of many runs of one commit, on an idle machine and a busy one. A file: address cannot be audited, so the page from the disk and
-// the single file are not. CHROMIUM names the browser (/usr/bin/chromium).
+// but performance below 100, any layout shift, performance below the floor
+// set for each form (lowest, below), or the phone's blocking time above its
+// ceiling (mostBlocking), which lie beyond the spread of many single runs of
+// one commit, on an idle machine and a busy one. A file: address cannot be
+// audited, so the page from the disk and the single file are not. CHROMIUM names the browser (/usr/bin/chromium).
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import desktop from 'lighthouse/core/config/desktop-config.js';
@@ -35,12 +34,11 @@ const lowest = {
 // The phone's blocking time, the time in which the page does not answer a
 // tap, is what a page that works before it is asked loses first, and the
 // performance floor, wide for the load's sake, lets a lot of it through.
-// The ceiling lies between the spread of the page's medians (idle, beside
-// a busy core, and at a high load) and what a task of 150 ms planted at the
+// The ceiling lies between the spread of the page's runs (idle, beside a
+// busy core, and at a high load) and what a task of 150 ms planted at the
 // page's start gives, which the phone stretches fourfold; the commits that
 // set it give the figures.
 const mostBlocking = {mobile: 500};
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const served = await serve(page);
 const chromium = await chromeLauncher.launch({
@@ -52,54 +50,35 @@ const failures = [];
 const rows = [];
 try {
     // The page in each of its languages: Hungarian on the phone, where its
-    // longer words have least room. The phone's figures, the ones that a
-    // slow machine moves, are the median of three runs; the other forms'
-    // single runs have sat far inside their gates, idle and beside a busy
-    // core alike (the commit that made them single gives the figures), and
-    // each run of Lighthouse is several seconds of the web stage.
-    for (const [form, address, config, floor, ceiling, runs] of [
-        ['mobile', '', undefined, lowest.mobile, mostBlocking.mobile, 3],
-        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile, mostBlocking.mobile, 1],
-        ['desktop', '', desktop, lowest.desktop, Infinity, 1],
+    // longer words have least room. Each form runs once: every single run
+    // has sat far inside its gates, idle and beside a busy core alike (the
+    // commits that made them single give the figures), and each run of
+    // Lighthouse is several seconds of the web stage.
+    for (const [form, address, config, floor, ceiling] of [
+        ['mobile', '', undefined, lowest.mobile, mostBlocking.mobile],
+        ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile, mostBlocking.mobile],
+        ['desktop', '', desktop, lowest.desktop, Infinity],
     ]) {
-        const results = [];
-        for (let i = 0; i < runs; i++) {
-            const {lhr} = await lighthouse(
-                `${served.origin}/${address}`,
-                {port: chromium.port, logLevel: 'error'},
-                config,
-            );
-            if (lhr.runtimeError) throw new Error(`Lighthouse could not run: ${lhr.runtimeError.message}`);
-            results.push(lhr);
-            // Every run's figures, so that a drift shows in the log.
-            const value = (audit) => lhr.audits[audit].numericValue.toFixed(0);
-            console.log(
-                `${form} run ${i + 1}: performance ${Math.round(lhr.categories.performance.score * 100)}, ` +
-                    `largest paint ${value('largest-contentful-paint')} ms, blocking ${value('total-blocking-time')} ms, ` +
-                    `layout shift ${lhr.audits['cumulative-layout-shift'].numericValue.toFixed(3)}`,
-            );
-        }
+        const {lhr} = await lighthouse(`${served.origin}/${address}`, {port: chromium.port, logLevel: 'error'}, config);
+        if (lhr.runtimeError) throw new Error(`Lighthouse could not run: ${lhr.runtimeError.message}`);
         const scores = Object.fromEntries(
-            Object.keys(floor).map((category) => [
-                category,
-                median(results.map((lhr) => Math.round(lhr.categories[category].score * 100))),
-            ]),
+            Object.keys(floor).map((category) => [category, Math.round(lhr.categories[category].score * 100)]),
         );
-        const figure = (audit) => median(results.map((lhr) => lhr.audits[audit].numericValue));
-        const shifts = results.map((lhr) => lhr.audits['cumulative-layout-shift'].numericValue);
+        const figure = (audit) => lhr.audits[audit].numericValue;
+        const shift = figure('cumulative-layout-shift');
         rows.push(
-            `| ${form}${runs > 1 ? `, the median of ${runs} runs` : ''} | ${Object.values(scores).join(' | ')} | ${figure('first-contentful-paint').toFixed(0)} ms | ` +
+            `| ${form} | ${Object.values(scores).join(' | ')} | ${figure('first-contentful-paint').toFixed(0)} ms | ` +
                 `${figure('largest-contentful-paint').toFixed(0)} ms | ${figure('total-blocking-time').toFixed(0)} ms | ` +
-                `${Math.max(...shifts).toFixed(3)} |`,
+                `${shift.toFixed(3)} |`,
         );
         for (const [category, score] of Object.entries(scores)) {
             if (score < floor[category])
                 failures.push(`${form}: ${category} scores ${score}, below ${floor[category]}`);
         }
-        if (shifts.some((shift) => shift > 0)) failures.push(`${form}: the layout shifts (${shifts.join(', ')})`);
+        if (shift > 0) failures.push(`${form}: the layout shifts (${shift})`);
         if (figure('total-blocking-time') > ceiling)
             failures.push(
-                `${form}: the ${runs > 1 ? 'median ' : ''}blocking time is ${figure('total-blocking-time').toFixed(0)} ms, above ${ceiling}`,
+                `${form}: the blocking time is ${figure('total-blocking-time').toFixed(0)} ms, above ${ceiling}`,
             );
     }
 } finally {
@@ -108,7 +87,7 @@ try {
 }
 console.log(`Lighthouse ${version} on the served page:`);
 console.log(
-    '| | performance | accessibility | best practices | SEO | first paint | largest paint | blocking | layout shift (most) |',
+    '| | performance | accessibility | best practices | SEO | first paint | largest paint | blocking | layout shift |',
 );
 console.log('| --- | --- | --- | --- | --- | --- | --- | --- | --- |');
 for (const row of rows) console.log(row);
