@@ -287,7 +287,7 @@ export class PuppeteerEngine extends Engine {
     // new one all the same, as in WebKit's one window.
     async open(size, touch = false) {
         const page = this.spare ?? (await this.newTab());
-        this.spare = null;
+        if (page === this.spare) this.spare = null;
         const tab = new PuppeteerTab(page, this, true);
         tab.touch = touch;
         await this.resize(tab, size);
