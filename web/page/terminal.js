@@ -4,10 +4,9 @@
 
 // The reader's colours, as the page's (style.css), each text at least 7:1
 // against its background; and a cursor that blinks only where the reader
-// has not asked for less motion.
-function followPreferences(terminal) {
+// has not asked for less motion (lessMotion: the media query's list).
+function followPreferences(terminal, lessMotion) {
     const darkScheme = matchMedia('(prefers-color-scheme: dark)');
-    const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
     const follow = () => {
         const style = getComputedStyle(document.documentElement);
         const background = style.getPropertyValue('--terminal-background').trim();
@@ -27,7 +26,7 @@ function followPreferences(terminal) {
 // which a browser draws frame after frame for as long as the terminal has
 // the focus, though the cursor changes only twice a second: a cost to a
 // phone's battery, and to a desktop's processor, for nothing seen.
-function blinkCursor(terminal, box) {
+function blinkCursor(terminal, box, lessMotion) {
     let timer;
     const restart = () => {
         clearInterval(timer);
@@ -39,7 +38,7 @@ function blinkCursor(terminal, box) {
     terminal.textarea.addEventListener('focus', restart);
     terminal.textarea.addEventListener('blur', restart);
     // After followPreferences' own listener, which sets cursorBlink.
-    matchMedia('(prefers-reduced-motion: reduce)').addEventListener('change', restart);
+    lessMotion.addEventListener('change', restart);
 }
 
 // box: its room; cols: its columns; fontSize: its font's; width: the
@@ -73,9 +72,10 @@ export function makeTerminal({box, cols, fontSize, width, words}) {
         },
     });
     terminal.unicode.activeVersion = 'page';
-    followPreferences(terminal);
+    const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+    followPreferences(terminal, lessMotion);
     terminal.open(box);
-    blinkCursor(terminal, box);
+    blinkCursor(terminal, box, lessMotion);
     // A soft keyboard that leaves what is typed as typed: no capitals, no
     // corrections, no suggestions.
     const input = terminal.textarea;
