@@ -40,6 +40,15 @@ const lowest = {
 // set it give the figures.
 const mostBlocking = {mobile: 500};
 
+// What no score weighs is left out: the screenshots of the report that
+// nobody reads, and the back-and-forward cache's audit, which costs a
+// navigation of its own in every run.
+const settings = {
+    logLevel: 'error',
+    disableFullPageScreenshot: true,
+    skipAudits: ['bf-cache', 'screenshot-thumbnails', 'final-screenshot'],
+};
+
 const served = await serve(page);
 const chromium = await chromeLauncher.launch({
     chromePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -59,7 +68,7 @@ try {
         ['mobile, in Hungarian', '?lang=hu', undefined, lowest.mobile, mostBlocking.mobile],
         ['desktop', '', desktop, lowest.desktop, Infinity],
     ]) {
-        const {lhr} = await lighthouse(`${served.origin}/${address}`, {port: chromium.port, logLevel: 'error'}, config);
+        const {lhr} = await lighthouse(`${served.origin}/${address}`, {port: chromium.port, ...settings}, config);
         if (lhr.runtimeError) throw new Error(`Lighthouse could not run: ${lhr.runtimeError.message}`);
         const scores = Object.fromEntries(
             Object.keys(floor).map((category) => [category, Math.round(lhr.categories[category].score * 100)]),
