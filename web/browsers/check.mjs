@@ -149,8 +149,10 @@ function checkNames(file, what, declaration, body, known) {
 //     the way lacks one, the check is counted as not run, with the reason
 //     (whyNot); the one way to say that a check cannot run here;
 //   timeout: its time limit in ms, where not the way's;
-//   reset: true where the check changes nothing of the page but what a
-//     run of a program changes: it may begin on the page that the check
+//   reset: true where the check, once passed, leaves nothing of the page
+//     but what a reset puts back (programs run, the window's size, tabs
+//     of its own, a stand-in that its passing used up), and needs nothing
+//     that only a fresh page has: it may begin on the page that the check
 //     before it ended on, where that one passed and said so too, reset
 //     through the page's seam (pageUnderTest.reset()) in place of a fresh
 //     tab and load (run.mjs's ways).

@@ -195,6 +195,13 @@ export class Tab {
         owed(this, 'screenshot');
     }
 
+    // Brings the tab before the others of its window, as a person does who
+    // turns back to it from another: the one that the keys and the
+    // browser's frames go to.
+    async front() {
+        owed(this, 'front');
+    }
+
     // Leaves the page, and gives back the tab (or the one window).
     async close() {
         owed(this, 'close');

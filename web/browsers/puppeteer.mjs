@@ -198,6 +198,10 @@ class PuppeteerTab extends Tab {
         await this.page.screenshot({path});
     }
 
+    async front() {
+        await this.page.bringToFront();
+    }
+
     // The page left. What happens to it from now on is no check's: the
     // tab reports nothing more. A reusable tab whose page leaves for a blank
     // one at once is the engine's spare, where it has none; any other closes.

@@ -37,6 +37,7 @@
 import assert from 'node:assert/strict';
 import {mkdirSync, readdirSync} from 'node:fs';
 import {join, resolve} from 'node:path';
+import {setTimeout as sleep} from 'node:timers/promises';
 import {pathToFileURL} from 'node:url';
 import {after, before, describe} from 'node:test';
 import {budget, weights} from './budget.mjs';
@@ -171,7 +172,14 @@ const ownWays = [
         ? {name: 'phone', url: () => `${served.origin}/`, phone: true}
         : {name: 'phone', url: () => pathToFileURL(singleFile).href, phone: true, cannot: fromFile},
 ].filter((way) => way && chosen(way.name));
-const closed = (person) => person?.tab?.close().catch(() => {});
+// A check's tab closed, what its page stored forgotten first (within a
+// second: a page that does not answer is closed all the same), so that the
+// next check's page opens once, not twice.
+const closed = async (person) => {
+    if (!person?.tab) return;
+    await Promise.race([person.tab.evaluate(forget).catch(() => {}), sleep(1000)]);
+    await person.tab.close().catch(() => {});
+};
 const ways = [
     ...ownWays.map(({name, url, phone: onPhone = false, cannot = {}}) => ({
         name,
@@ -193,15 +201,24 @@ const ways = [
                     (left) => !left,
                     () => false,
                 );
+            const size = onPhone ? phone : desktop;
             if (reset && kept?.tab && state.lastPassed && (await clean())) {
                 // The check's from now: afterEach closes it, or keeps it
-                // for no other where the reset fails.
+                // for no other where the reset fails. In front of any tab
+                // that the check before opened, and of the way's size again,
+                // which it may have changed.
                 state.person = kept;
+                await kept.tab.front();
+                await engine.resize(kept.tab, size);
+                await kept.waitFor(
+                    ([width, height]) => innerWidth === width && innerHeight === height,
+                    "the way's size, as its page opened",
+                    {args: [state.openedSize]},
+                );
                 await kept.tab.evaluate(() => pageUnderTest.reset());
                 return;
             }
             await closed(kept);
-            const size = onPhone ? phone : desktop;
             const soft = onPhone && engine.cannot.softKeyboard === undefined;
             const person = new Person(await engine.open(size, onPhone), {soft, size, firstPrompt: state.firstPrompt});
             state.person = person;
@@ -210,6 +227,7 @@ const ways = [
                 await person.tab.evaluate(forget);
                 await person.open(url());
             }
+            state.openedSize = await person.tab.evaluate(() => [innerWidth, innerHeight]);
         },
         async afterEach(state, {reset}) {
             const {person} = state;

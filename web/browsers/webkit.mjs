@@ -60,6 +60,9 @@ class WebKitTab extends Tab {
         writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
     }
 
+    // The one window has no other tab to stand before.
+    async front() {}
+
     // Its one window leaves the page, and is free for the next tab; or, in
     // a browser of a reader's setting, ends with it.
     async close() {

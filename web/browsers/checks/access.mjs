@@ -54,7 +54,7 @@ function axeCheck(check, state, {on, size, what}) {
     for (const scheme of schemes) {
         check(
             `axe-core finds nothing, and leaves nothing unsettled, on the ${what} in the ${scheme} scheme, with a program running`,
-            {on, needs: scheme === 'dark' ? ['darkScheme'] : []},
+            {on, needs: scheme === 'dark' ? ['darkScheme'] : [], reset: true},
             async () => {
                 await state.person.inScheme(state.engine, scheme, async (p) => {
                     await state.engine.resize(p.tab, size);

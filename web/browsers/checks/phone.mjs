@@ -46,7 +46,7 @@ export function declare(check, state) {
     const person = () => state.person;
     const on = ['phone'];
 
-    check('a tap on the terminal focuses its input', {on, needs: ['touch']}, async () => {
+    check('a tap on the terminal focuses its input', {on, needs: ['touch'], reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.tab.evaluate(() => document.activeElement.blur());
@@ -54,40 +54,48 @@ export function declare(check, state) {
         await p.waitFor(focused, "the terminal's focus");
     });
 
-    check("the terminal's input is one that no keyboard corrects, and takes what is typed", {on}, async () => {
-        const p = person();
-        await p.choose('calculator', calculatorPrompt);
-        await p.tab.evaluate(() => document.activeElement.blur());
-        await p.tab.click(() => pageUnderTest.surface);
-        await p.waitFor(focused, "the terminal's focus");
-        // HTML gives autocapitalize's "none" and "off" one meaning, and
-        // browsers give back either (Firefox ESR 140 "none", 153 "off").
-        const hints = await p.tab.evaluate(() =>
-            ['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map((name) =>
-                pageUnderTest.input.getAttribute(name),
-            ),
-        );
-        assert.deepEqual(
-            hints.map((value, i) => (i === 0 && value === 'none' ? 'off' : value)),
-            ['off', 'off', 'off', 'false'],
-        );
-        await p.type('2 + 2\r');
-        await p.waitForScreen('ends with', question);
-        await p.type('y\r');
-        await p.waitForScreen('ends with', onScreen(`y\n${calculator.prompt}`));
-        assert.deepEqual(await p.sent(), ['2 + 2\n', 'y\n']);
-    });
+    check(
+        "the terminal's input is one that no keyboard corrects, and takes what is typed",
+        {on, reset: true},
+        async () => {
+            const p = person();
+            await p.choose('calculator', calculatorPrompt);
+            await p.tab.evaluate(() => document.activeElement.blur());
+            await p.tab.click(() => pageUnderTest.surface);
+            await p.waitFor(focused, "the terminal's focus");
+            // HTML gives autocapitalize's "none" and "off" one meaning, and
+            // browsers give back either (Firefox ESR 140 "none", 153 "off").
+            const hints = await p.tab.evaluate(() =>
+                ['autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck'].map((name) =>
+                    pageUnderTest.input.getAttribute(name),
+                ),
+            );
+            assert.deepEqual(
+                hints.map((value, i) => (i === 0 && value === 'none' ? 'off' : value)),
+                ['off', 'off', 'off', 'false'],
+            );
+            await p.type('2 + 2\r');
+            await p.waitForScreen('ends with', question);
+            await p.type('y\r');
+            await p.waitForScreen('ends with', onScreen(`y\n${calculator.prompt}`));
+            assert.deepEqual(await p.sent(), ['2 + 2\n', 'y\n']);
+        },
+    );
 
-    check('text that a soft keyboard inserts reaches the program', {on, needs: ['softKeyboard']}, async () => {
-        const p = person();
-        await p.choose('calculator', calculatorPrompt);
-        for (const c of '6 * 7') await p.tab.insertText(c);
-        await p.type('\r');
-        await p.waitForScreen('has', `${calculatorPrompt}6 * 7\n${calculator.the_result}42.000000`);
-        assert.deepEqual(await p.sent(), ['6 * 7\n']);
-    });
+    check(
+        'text that a soft keyboard inserts reaches the program',
+        {on, needs: ['softKeyboard'], reset: true},
+        async () => {
+            const p = person();
+            await p.choose('calculator', calculatorPrompt);
+            for (const c of '6 * 7') await p.tab.insertText(c);
+            await p.type('\r');
+            await p.waitForScreen('has', `${calculatorPrompt}6 * 7\n${calculator.the_result}42.000000`);
+            assert.deepEqual(await p.sent(), ['6 * 7\n']);
+        },
+    );
 
-    check('text that an input method composes reaches the program', {on, needs: ['compose']}, async () => {
+    check('text that an input method composes reaches the program', {on, needs: ['compose'], reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.tab.compose('ő');
@@ -98,7 +106,7 @@ export function declare(check, state) {
 
     // The phone turned while a line that wraps is being typed: the terminal
     // rewraps the line, and the editor follows it there and back.
-    check('a line typed as the screen turns is erased exactly by Backspace and Ctrl-U', {on}, async () => {
+    check('a line typed as the screen turns is erased exactly by Backspace and Ctrl-U', {on, reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         const narrow = await p.columns();
@@ -154,27 +162,35 @@ export function declare(check, state) {
         );
     }
 
-    check('with the soft keyboard open, the row being typed stays in sight, above the keys', {on}, async () => {
-        const p = person();
-        await p.choose('calculator', calculatorPrompt);
-        // Enough answers that the terminal fills, typed ahead in one paste.
-        await p.paste('3 + 5\ny\n'.repeat(14));
-        await p.waitFor(() => pageUnderTest.sent().length === 28, 'the 28 lines sent');
-        await p.waitForScreen('ends with', calculatorPrompt.trimEnd());
-        await state.engine.resize(p.tab, keyboardOpen);
-        await p.waitFor((height) => innerHeight === height, 'the keyboard open', {args: [keyboardOpen.height]});
-        for (const [i, key] of Array.from('1 +').entries()) {
-            await p.type(key);
-            await p.waitForScreen('ends with', `${calculatorPrompt}${'1 +'.slice(0, i + 1)}`.trimEnd());
-            const ok = (typedRow) => ((r) => r.top >= r.seen[0] - 0.5 && r.bottom <= r.seen[1] + 0.5)(typedRow());
-            await p.waitFor(ok, 'the row being typed in sight', {args: [typedRow], timeout: 3000}).catch(async () => {
-                const r = await p.tab.evaluate(typedRow);
-                assert.fail(`after "${key}", the typed row at ${r.top}-${r.bottom} px, the room seen ${r.seen}`);
-            });
-        }
-        if (state.engine.name === 'chromium')
-            await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-keyboard-open.png`));
-    });
+    check(
+        'with the soft keyboard open, the row being typed stays in sight, above the keys',
+        {on, reset: true},
+        async () => {
+            const p = person();
+            await p.choose('calculator', calculatorPrompt);
+            // Enough answers that the terminal fills, typed ahead in one paste.
+            await p.paste('3 + 5\ny\n'.repeat(14));
+            await p.waitFor(() => pageUnderTest.sent().length === 28, 'the 28 lines sent');
+            await p.waitForScreen('ends with', calculatorPrompt.trimEnd());
+            await state.engine.resize(p.tab, keyboardOpen);
+            await p.waitFor((height) => innerHeight === height, 'the keyboard open', {args: [keyboardOpen.height]});
+            for (const [i, key] of Array.from('1 +').entries()) {
+                await p.type(key);
+                await p.waitForScreen('ends with', `${calculatorPrompt}${'1 +'.slice(0, i + 1)}`.trimEnd());
+                const ok = (typedRow) => ((r) => r.top >= r.seen[0] - 0.5 && r.bottom <= r.seen[1] + 0.5)(typedRow());
+                await p
+                    .waitFor(ok, 'the row being typed in sight', {args: [typedRow], timeout: 3000})
+                    .catch(async () => {
+                        const r = await p.tab.evaluate(typedRow);
+                        assert.fail(
+                            `after "${key}", the typed row at ${r.top}-${r.bottom} px, the room seen ${r.seen}`,
+                        );
+                    });
+            }
+            if (state.engine.name === 'chromium')
+                await p.tab.screenshot(join(state.screenshots, `${state.engine.name}-phone-keyboard-open.png`));
+        },
+    );
 
     // The row being typed is brought into sight when the keyboard opens and
     // at each key, never against the person's own scrolling: one who
@@ -183,7 +199,7 @@ export function declare(check, state) {
     // the buttons away under the finger, and a tap on "Save" ran the
     // program again instead.) Within a pixel: the browser may round a
     // scroll to its own pixels.
-    check('the page stays where the person scrolls it, the terminal focused', {on}, async () => {
+    check('the page stays where the person scrolls it, the terminal focused', {on, reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
         await p.waitForStatus('waiting', {name: 'calculator'});
@@ -225,7 +241,7 @@ export function declare(check, state) {
     for (const language of ['en', 'hu']) {
         check(
             `320 px wide, in ${language}: the keys in one row, each a finger's target, named in full`,
-            {on, needs: ['narrowWindow']},
+            {on, needs: ['narrowWindow'], reset: true},
             async () => {
                 const p = person();
                 const width = await state.engine.resize(p.tab, {width: 320, height: 568});
@@ -281,20 +297,24 @@ export function declare(check, state) {
         );
     };
 
-    check("a program's end is in sight, and a tap on its button runs it again", {on, needs: ['touch']}, async () => {
-        const p = person();
-        await ended(p, 'en');
-        await p.tab.tap(() => document.getElementById('again'));
-        await p.waitForScreen('is', prime_check.prompt.trimEnd());
-        await p.waitForStatus('waiting', {name: 'prime_check'});
-        assert.equal(await p.tab.evaluate(focused), true);
-        assert.equal(await p.tab.evaluate(() => document.getElementById('end').hidden), true);
-    });
+    check(
+        "a program's end is in sight, and a tap on its button runs it again",
+        {on, needs: ['touch'], reset: true},
+        async () => {
+            const p = person();
+            await ended(p, 'en');
+            await p.tab.tap(() => document.getElementById('again'));
+            await p.waitForScreen('is', prime_check.prompt.trimEnd());
+            await p.waitForStatus('waiting', {name: 'prime_check'});
+            assert.equal(await p.tab.evaluate(focused), true);
+            assert.equal(await p.tab.evaluate(() => document.getElementById('end').hidden), true);
+        },
+    );
 
     for (const language of ['en', 'hu']) {
         check(
             `in ${language}, a program's end is in sight, and Esc, Tab and Enter from the terminal run it again`,
-            {on},
+            {on, reset: true},
             async () => {
                 const p = person();
                 await switchTo(p, language);

@@ -24,7 +24,7 @@ function schemeChecks(check, state) {
     for (const scheme of schemes) {
         check(
             `in the ${scheme} colour scheme, every text, the terminal's too, is at 7:1 or more, and the terminal follows`,
-            {on: ['served'], needs: scheme === 'dark' ? ['darkScheme'] : []},
+            {on: ['served'], needs: scheme === 'dark' ? ['darkScheme'] : [], reset: true},
             async () => {
                 await state.person.inScheme(state.engine, scheme, async (p) => {
                     await p.compute('1 + 1');
@@ -47,7 +47,7 @@ function schemeChecks(check, state) {
 function forcedColoursCheck(check, state) {
     check(
         'with forced colours, as a contrast theme sets them, the terminal is readable and the controls keep their borders',
-        {on: ['served'], needs: ['forcedColours']},
+        {on: ['served'], needs: ['forcedColours'], reset: true},
         async () => {
             await state.person.inSetting(state.engine, 'forcedColours', async (p) => {
                 await p.compute('1 + 1');
@@ -68,7 +68,7 @@ function forcedColoursCheck(check, state) {
 // cursor and as the text that it stands on. With less motion asked for, it
 // stays as it is, and nothing on the page is animated.
 function motionCheck(check, state) {
-    const declaration = {on: ['served'], needs: ['lessMotion']};
+    const declaration = {on: ['served'], needs: ['lessMotion'], reset: true};
     check('the cursor blinks, but not where the reader asks for less motion', declaration, async () => {
         const seen = async (p) => {
             await p.choose('calculator', calculatorPrompt);
@@ -100,7 +100,7 @@ function motionCheck(check, state) {
 // text is twice its size, as many of its columns as fit, and nothing cut
 // off; looked at (a screenshot) in the browser's own scheme.
 function textSizeCheck(check, state, {on, what}) {
-    const declaration = {on, needs: ['textDoubled']};
+    const declaration = {on, needs: ['textDoubled'], reset: true};
     check(
         `on the ${what}, the terminal's text follows the browser's text size, and its columns follow`,
         declaration,
@@ -124,7 +124,7 @@ function textSizeCheck(check, state, {on, what}) {
 // WCAG's reflow: a 1280 by 800 window zoomed to 400% is a page of 320 by
 // 200 CSS px, which scrolls only up and down, and cuts nothing off.
 function zoomCheck(check, state) {
-    const declaration = {on: ['served'], needs: ['narrowWindow']};
+    const declaration = {on: ['served'], needs: ['narrowWindow'], reset: true};
     check('zoomed to 400%, the page scrolls only up and down, and cuts nothing off', declaration, async () => {
         const zoomed = {width: 320, height: 200, zoom: 4};
         await state.person.inFreshTab(state.engine, zoomed, async (tab) => {
@@ -141,7 +141,7 @@ function zoomCheck(check, state) {
 
 // On a touch screen: every link and button at least 44 by 44 CSS px.
 function targetsCheck(check, state) {
-    check('every control is a target for a finger, 44 by 44 CSS px or more', {on: ['phone']}, async () => {
+    check('every control is a target for a finger, 44 by 44 CSS px or more', {on: ['phone'], reset: true}, async () => {
         // Every control shown (a program's end and its button, or the keys, are hidden in turn).
         const small = await state.person.tab.evaluate(() =>
             Array.from(document.querySelectorAll('a[href], button'), (e) => {

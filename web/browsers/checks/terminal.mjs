@@ -5,9 +5,10 @@
 // (or on the single file, where the run is given it alone), and on the
 // phone where a soft keyboard's typing, a finger or the phone's columns can
 // change it. state: the way's (run.mjs), whose person has the page open
-// when a check begins. A check that does nothing to the page but run
-// programs declares reset: it may begin on the page that the check before
-// it ended on, reset (check.mjs).
+// when a check begins. Each runs programs, and leaves nothing else of the
+// page that a reset does not put back (the stand-ins that the save and the
+// failed start plant are used up once they pass): each declares reset, and
+// may begin on the page that the check before it ended on (check.mjs).
 import assert from 'node:assert/strict';
 import {setTimeout as sleep} from 'node:timers/promises';
 import {calculator, circle_calc, prime_check} from '../programs.mjs';
@@ -167,7 +168,7 @@ export function declare(check, state) {
 
     check(
         'the session saved is a file of the dialogue as the screen shows it, named after the program',
-        {on: desktop},
+        {on: desktop, reset: true},
         async () => {
             const p = person();
             const screen = await session(p);
@@ -213,7 +214,7 @@ export function declare(check, state) {
 
     check(
         'the session copied is the dialogue as the screen shows it',
-        {on: desktop, needs: ['clipboard']},
+        {on: desktop, needs: ['clipboard'], reset: true},
         async () => {
             const p = person();
             const screen = await session(p);
@@ -225,7 +226,7 @@ export function declare(check, state) {
 
     check(
         'calculator: a paste of 10,000 lines runs through, and the page draws meanwhile',
-        {on: desktop, timeout: 180_000},
+        {on: desktop, timeout: 180_000, reset: true},
         async () => {
             const p = person();
             await p.choose('calculator', calculatorPrompt);
@@ -256,7 +257,7 @@ export function declare(check, state) {
         },
     );
 
-    check('a program that fails to start says so, and the next one runs', {on: desktop}, async () => {
+    check('a program that fails to start says so, and the next one runs', {on: desktop, reset: true}, async () => {
         const p = person();
         // The next instance that the page makes fails, as where no memory is
         // left for it.
