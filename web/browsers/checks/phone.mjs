@@ -82,12 +82,17 @@ export function declare(check, state) {
         },
     );
 
+    // A soft keyboard and an input method give their text to the field that
+    // has the focus: the terminal's, once it is made, as a person sees by
+    // its cursor. (Before, the program's link has it, which an Enter
+    // chooses again.)
     check(
         'text that a soft keyboard inserts reaches the program',
         {on, needs: ['softKeyboard'], reset: true},
         async () => {
             const p = person();
             await p.choose('calculator', calculatorPrompt);
+            await p.waitFor(focused, "the terminal's focus");
             for (const c of '6 * 7') await p.tab.insertText(c);
             await p.type('\r');
             await p.waitForScreen('has', `${calculatorPrompt}6 * 7\n${calculator.the_result}42.000000`);
@@ -98,6 +103,7 @@ export function declare(check, state) {
     check('text that an input method composes reaches the program', {on, needs: ['compose'], reset: true}, async () => {
         const p = person();
         await p.choose('calculator', calculatorPrompt);
+        await p.waitFor(focused, "the terminal's focus");
         await p.tab.compose('ő');
         await p.type('\r');
         await p.waitForScreen('has', `${calculatorPrompt}ő\n`);
