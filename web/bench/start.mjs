@@ -9,7 +9,8 @@
 //   the load event to the same prompt in the terminal, which is made once
 //   the prompt shows (what is typed before waits for it);
 // - the ms from a click on another program (circle_calc), once the page is
-//   ready and idle, to its first prompt;
+//   ready, shows the first program's manual page, and is idle, to its first
+//   prompt;
 // - the main thread's blocking time before any program is chosen: the page
 //   opened with no program named, until it is ready and a second more, its
 //   long tasks' time over 50 ms each, summed;
@@ -53,8 +54,10 @@ const watcher = (prompts) => {
     }).observe(document, {childList: true, subtree: true, characterData: true});
 };
 const prompts = [lastLine(prime_check.prompt), lastLine(circle_calc.prompt)];
-// Runs in the page: whether it is ready.
+// Runs in the page: whether it is ready; whether it shows the manual page
+// of the program that runs, which a click on another takes away.
 const ready = () => document.body.dataset.ready === 'true';
+const manualShown = () => document.getElementById('manual').childElementCount > 0;
 
 const host = await serve(resolve(folder));
 const engine = new PuppeteerEngine('chromium');
@@ -111,6 +114,7 @@ try {
             figures.fromStart.push(prompt);
             figures.terminal.push(terminal - load);
             await until(tab.page, 'the page, ready', ready);
+            await until(tab.page, "prime_check's manual page", manualShown);
             await new Promise((done) => setTimeout(done, 1000));
             figures.click.push(await clickToPrompt(tab.page, circle_calc, 'circle_calc'));
         } finally {
